@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs everything Stamplet needs to build, run and test on Debian 12.
+# Usage: scripts/install-deps.sh [--runtime|--test]   (default: --test, everything)
+set -euo pipefail
+
+mode=${1:---test}
+
+build_pkgs=(
+  build-essential cmake pkg-config ninja-build clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
+  libgl-dev libvulkan-dev libxkbcommon-dev
+  libx11-dev libxi-dev
+  fonts-dejavu-core
+)
+test_pkgs=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
+  dbus dbus-x11
+  desktop-file-utils appstream dpkg-dev file fakeroot
+)
+
+pkgs=("${build_pkgs[@]}")
+[ "$mode" = "--test" ] && pkgs+=("${test_pkgs[@]}")
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,9 @@
+#include "app/CommandLine.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (auto status = stamplet::CommandLine::run(argc, argv, std::cin, std::cout, std::cerr))
+        return *status;
+    return 0;
+}

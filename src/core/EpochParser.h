@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/ParsedEpoch.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace stamplet {
+
+namespace EpochParser {
+
+inline constexpr double minDate = 978307200.0;  // 2001-01-01T00:00:00Z
+inline constexpr double maxDate = 4102444799.0; // 2099-12-31T23:59:59Z
+
+// Recognises a timestamp or time-bearing identifier in UTF-8 text (any length, any bytes).
+std::optional<ParsedEpoch> parse(std::string_view text);
+
+} // namespace EpochParser
+
+// The one display form: 2023-11-14T22:13:20Z, or 2023-11-14T22:13:20.500Z with sub-seconds.
+std::string isoString(const ParsedEpoch& parsed);
+
+} // namespace stamplet

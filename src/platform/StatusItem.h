@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stamplet {
+
+enum class ClickKind {
+    Left,   // the primary activation of the item: copies
+    Right,  // opens the menu
+    Other,  // any other button; treated like a left click
+};
+
+enum class MenuAction {
+    None,
+    ToggleLaunchAtLogin,
+    ShowSettings,
+    ShowAbout,
+    Quit,
+};
+
+struct MenuEntry {
+    bool separator = false;
+    std::string title;
+    std::string keyEquivalent; // a single key, or empty
+    MenuAction action = MenuAction::None;
+    bool checkable = false;
+    bool checked = false;
+
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
+};
+
+// The tray item: a clock icon, a title next to it (or as its tooltip where the panel cannot
+// show text), click events and a menu.
+class StatusItem {
+public:
+    struct Handlers {
+        std::function<void(ClickKind)> clicked;
+        std::function<void(MenuAction)> menuActionChosen;
+        // The panel is about to show the menu on its own (for example a D-Bus menu host);
+        // the receiver refreshes the entries' state before it is drawn.
+        std::function<void()> menuAboutToShow;
+    };
+
+    virtual ~StatusItem() = default;
+
+    // False when the item has no button to show a title or receive clicks.
+    virtual bool hasButton() const = 0;
+
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setHandlers(Handlers handlers) = 0;
+
+    // The menu model; set once, then only the check marks change.
+    virtual void setMenu(const std::vector<MenuEntry>& entries) = 0;
+    virtual void setMenuEntryChecked(std::size_t index, bool checked) = 0;
+
+    // Opens the menu at the item now and returns once it is shown.
+    virtual void popUpMenu() = 0;
+};
+
+} // namespace stamplet

@@ -1,0 +1,113 @@
+# Shared helpers for the end-to-end tests. Source it from a test script:
+#   source "$(dirname "$0")/lib.sh"
+# Every test gets its own HOME, XDG directories and X display, so it never touches the user's
+# own settings and tests can run side by side.
+set -euo pipefail
+
+: "${STAMPLET_BIN:?STAMPLET_BIN must point at the built stamplet binary}"
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/stamplet-e2e.XXXXXX")
+export HOME="$E2E_TMP/home"
+export XDG_CONFIG_HOME="$E2E_TMP/config"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+export XDG_CACHE_HOME="$E2E_TMP/cache"
+export XDG_DATA_HOME="$E2E_TMP/data"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+# Qt and fontconfig keep caches that LeakSanitizer reports at exit; leaks are checked in the
+# unit tests, not here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+
+E2E_PIDS=()
+
+e2e_cleanup() {
+    local pid
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the deadline passes.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        if ((SECONDS >= deadline)); then
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# start_xvfb [WxHxD]: starts a private X server and exports DISPLAY.
+start_xvfb() {
+    local geometry=${1:-1280x800x24}
+    local fd_file="$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
+    E2E_PIDS+=($!)
+    wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fd_file")"
+    wait_for 20 xdpyinfo || fail "Xvfb did not answer"
+}
+
+# start_tray: starts an XEmbed system tray on the display.
+start_tray() {
+    trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
+        --transparent false --tint 0x303030 --expand true >"$E2E_TMP/trayer.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 tray_is_up || fail "trayer did not take the system tray selection"
+}
+
+tray_is_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || true
+    local owner
+    owner=$(xdotool search --classname trayer 2>/dev/null | head -n1)
+    [ -n "$owner" ]
+}
+
+# start_session_bus: a private D-Bus session bus for this test.
+start_session_bus() {
+    eval "$(dbus-launch --sh-syntax)"
+    E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_stamplet [ARGS...]: starts the program in the background; STAMPLET_PID holds its pid.
+start_stamplet() {
+    "$STAMPLET_BIN" "$@" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
+    STAMPLET_PID=$!
+    E2E_PIDS+=("$STAMPLET_PID")
+}
+
+# clipboard_is TEXT: the CLIPBOARD selection holds exactly TEXT.
+clipboard_is() {
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+}
+
+# copy_text TEXT: puts TEXT on the clipboard like another application would.
+copy_text() {
+    printf '%s' "$1" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 5 clipboard_is "$1" || fail "xclip did not take the clipboard"
+}
+
+# exit_status_of PID: waits for PID and prints its exit status.
+exit_status_of() {
+    local status=0
+    wait "$1" || status=$?
+    echo "$status"
+}
