@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/ClipboardWatcher.h"
+#include "core/ParsedEpoch.h"
+#include "platform/Application.h"
+#include "platform/LoginItem.h"
+#include "platform/Pasteboard.h"
+#include "platform/Scheduler.h"
+#include "platform/SettingsWindow.h"
+#include "platform/StatusItem.h"
+#include "platform/SystemLog.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stamplet {
+
+// Owns what the user sees of the program: the tray item's title, the click that copies the
+// current timestamp back to the clipboard with a short confirmation, and the menu commands.
+class StatusItemController {
+public:
+    struct Services {
+        StatusItem& statusItem;
+        Pasteboard& pasteboard;
+        Scheduler& scheduler;
+        LoginItem& loginItem;
+        SystemLog& log;
+        Application& application;
+        std::function<std::unique_ptr<SettingsWindow>()> makeSettingsWindow;
+    };
+
+    static constexpr std::chrono::milliseconds flashDuration{1000};
+    static constexpr const char* copiedTitle = " \u2713 copied";
+    static constexpr const char* loginToggleFailurePrefix =
+        "Stamplet: launch-at-login toggle failed: ";
+
+    StatusItemController(std::shared_ptr<ClipboardWatcher> watcher, Services services);
+    ~StatusItemController();
+
+    StatusItemController(const StatusItemController&) = delete;
+    StatusItemController& operator=(const StatusItemController&) = delete;
+
+    void update(const std::optional<ParsedEpoch>& parsed);
+    void handleClick(ClickKind click);
+
+    // Menu commands.
+    void showMenu();
+    void toggleLaunchAtLogin();
+    void showSettings();
+    void showAbout();
+    void quit();
+
+    const std::optional<std::string>& currentISO() const { return currentISO_; }
+    const std::vector<MenuEntry>& menu() const { return menu_; }
+
+private:
+    void buildMenu();
+    void flashCopied();
+    void refreshLaunchAtLoginCheck();
+    void perform(MenuAction action);
+    void showCurrentTitle();
+    SettingsWindow* settingsWindow(); // created on first use
+
+    std::shared_ptr<ClipboardWatcher> watcher_;
+    Services services_;
+    std::vector<MenuEntry> menu_;
+    std::optional<std::string> currentISO_;
+    std::unique_ptr<Timer> flashTimer_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
+    // Callbacks handed to the watcher, the item and the timers hold this weakly.
+    std::shared_ptr<StatusItemController*> self_;
+};
+
+} // namespace stamplet

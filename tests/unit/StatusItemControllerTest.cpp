@@ -1,0 +1,254 @@
+#include "core/StatusItemController.h"
+
+#include "FakeDesktop.h"
+#include "FakePasteboard.h"
+#include "FakeStatusItem.h"
+#include "ManualScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace stamplet {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace stamplet::testing;
+
+const std::string iso = "2023-11-14T22:13:20Z";
+const std::string copied = " \u2713 copied";
+
+class StatusItemControllerTest : public ::testing::Test {
+protected:
+    StatusItemController& controller() {
+        if (!controller_) {
+            controller_ = std::make_unique<StatusItemController>(
+                watcher, StatusItemController::Services{
+                             item, pasteboard, scheduler, loginItem, log, application, [this] {
+                                 ++settingsWindowsMade;
+                                 return std::make_unique<FakeSettingsWindow>(application.calls);
+                             }});
+            watcher->start();
+        }
+        return *controller_;
+    }
+
+    // Another application copies text; the next poll delivers it.
+    void userCopies(const std::string& text) {
+        controller();
+        pasteboard.copy(text);
+        scheduler.advance(ClipboardWatcher::pollInterval);
+    }
+
+    FakePasteboard pasteboard;
+    ManualScheduler scheduler;
+    FakeStatusItem item;
+    FakeLoginItem loginItem;
+    FakeSystemLog log;
+    FakeApplication application;
+    int settingsWindowsMade = 0;
+    std::shared_ptr<ClipboardWatcher> watcher =
+        std::make_shared<ClipboardWatcher>(pasteboard, scheduler);
+    std::unique_ptr<StatusItemController> controller_;
+};
+
+TEST_F(StatusItemControllerTest, StartsWithAnEmptyTitleEvenWhenTheClipboardHoldsATimestamp) {
+    pasteboard.copy("1700000000");
+    controller();
+    scheduler.advance(2s);
+    EXPECT_EQ(item.title(), "");
+    EXPECT_FALSE(controller().currentISO());
+}
+
+TEST_F(StatusItemControllerTest, ShowsRecognisedCopiesAndClearsOnUnrecognisedOnes) {
+    userCopies("1700000000");
+    EXPECT_EQ(item.title(), " " + iso);
+    EXPECT_EQ(controller().currentISO(), iso);
+
+    userCopies("not a timestamp");
+    EXPECT_EQ(item.title(), "");
+    EXPECT_FALSE(controller().currentISO());
+}
+
+TEST_F(StatusItemControllerTest, LeftClickCopiesWithoutTheLeadingSpaceAndFlashesForOneSecond) {
+    userCopies("1700000000");
+    item.click(ClickKind::Left);
+    EXPECT_EQ(pasteboard.plainText(), iso);
+    EXPECT_EQ(item.title(), copied);
+
+    scheduler.advance(999ms);
+    EXPECT_EQ(item.title(), copied);
+    scheduler.advance(1ms);
+    EXPECT_EQ(item.title(), " " + iso);
+
+    // The program's own write is not delivered back as a new value.
+    const auto titlesBefore = item.titles.size();
+    scheduler.advance(2s);
+    EXPECT_EQ(item.titles.size(), titlesBefore);
+}
+
+TEST_F(StatusItemControllerTest, OtherButtonsCopyLikeALeftClick) {
+    userCopies("1700000000");
+    item.click(ClickKind::Other);
+    EXPECT_EQ(pasteboard.plainText(), iso);
+    EXPECT_EQ(item.title(), copied);
+}
+
+TEST_F(StatusItemControllerTest, LeftClickWithNothingCurrentDoesNothing) {
+    userCopies("hello");
+    const auto count = pasteboard.changeCount();
+    item.click(ClickKind::Left);
+    EXPECT_EQ(pasteboard.changeCount(), count);
+    EXPECT_EQ(item.title(), "");
+    EXPECT_EQ(scheduler.pendingCount(), 1u); // only the poll
+}
+
+TEST_F(StatusItemControllerTest, SecondClickDuringAFlashRestartsTheSecond) {
+    userCopies("1700000000");
+    item.click(ClickKind::Left);
+    scheduler.advance(600ms);
+    item.click(ClickKind::Left);
+    scheduler.advance(900ms);
+    EXPECT_EQ(item.title(), copied);
+    scheduler.advance(100ms);
+    EXPECT_EQ(item.title(), " " + iso);
+}
+
+struct DuringFlashCase {
+    const char* name;
+    const char* copiedText;
+    const char* titleAfter;
+};
+
+class DeliveryDuringFlash : public StatusItemControllerTest,
+                            public ::testing::WithParamInterface<DuringFlashCase> {};
+
+TEST_P(DeliveryDuringFlash, ReplacesTheConfirmationAtOnceAndStaysAfterTheFlashEnds) {
+    userCopies("1700000000");
+    item.click(ClickKind::Left);
+    scheduler.advance(300ms);
+    pasteboard.copy(GetParam().copiedText);
+    scheduler.advance(ClipboardWatcher::pollInterval - 300ms); // the poll lands mid-flash
+    EXPECT_EQ(item.title(), GetParam().titleAfter);
+    scheduler.advance(1s);
+    EXPECT_EQ(item.title(), GetParam().titleAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DeliveryDuringFlash,
+                         ::testing::Values(DuringFlashCase{"NewValue", "1700000060",
+                                                           " 2023-11-14T22:14:20Z"},
+                                           DuringFlashCase{"Unrecognised", "hello", ""}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(StatusItemControllerTest, ClickAfterAnUnrecognisedCopyDuringAFlashDoesNothing) {
+    userCopies("1700000000");
+    item.click(ClickKind::Left);
+    userCopies("hello");
+    scheduler.advance(1s);
+    const auto count = pasteboard.changeCount();
+    item.click(ClickKind::Left);
+    EXPECT_EQ(pasteboard.changeCount(), count);
+    EXPECT_EQ(item.title(), "");
+}
+
+TEST_F(StatusItemControllerTest, RightClickOpensTheMenuAndTouchesNeitherClipboardNorTitle) {
+    userCopies("1700000000");
+    const auto count = pasteboard.changeCount();
+    const auto titles = item.titles.size();
+    item.click(ClickKind::Right);
+    EXPECT_EQ(item.menusShown, 1);
+    EXPECT_EQ(pasteboard.changeCount(), count);
+    EXPECT_EQ(item.titles.size(), titles);
+}
+
+TEST_F(StatusItemControllerTest, MenuHasTheSixEntriesInOrder) {
+    controller();
+    const std::vector<MenuEntry> expected = {
+        {false, "Launch at login", "", MenuAction::ToggleLaunchAtLogin, true, false},
+        {true, "", "", MenuAction::None, false, false},
+        {false, "Settings\u2026", ",", MenuAction::ShowSettings, false, false},
+        {false, "About Stamplet", "", MenuAction::ShowAbout, false, false},
+        {true, "", "", MenuAction::None, false, false},
+        {false, "Quit Stamplet", "q", MenuAction::Quit, false, false},
+    };
+    EXPECT_EQ(item.entries, expected);
+}
+
+TEST_F(StatusItemControllerTest, CheckMarkFollowsTheLoginItemEachTimeTheMenuOpens) {
+    loginItem.state = LoginItemStatus::Enabled;
+    controller();
+    item.click(ClickKind::Right);
+    EXPECT_TRUE(item.entries[0].checked);
+
+    item.choose(MenuAction::ToggleLaunchAtLogin);
+    EXPECT_EQ(loginItem.unregisterCalls, 1);
+    EXPECT_TRUE(item.entries[0].checked); // not touched by the toggle itself
+
+    item.handlers.menuAboutToShow(); // a panel that draws the menu itself
+    EXPECT_FALSE(item.entries[0].checked);
+}
+
+TEST_F(StatusItemControllerTest, RequiresApprovalShowsNoCheckAndRegistersAgain) {
+    loginItem.state = LoginItemStatus::RequiresApproval;
+    controller();
+    item.click(ClickKind::Right);
+    EXPECT_FALSE(item.entries[0].checked);
+    item.choose(MenuAction::ToggleLaunchAtLogin);
+    EXPECT_EQ(loginItem.registerCalls, 1);
+}
+
+TEST_F(StatusItemControllerTest, LoginItemFailureWritesExactlyOneLogLineAndTheMenuKeepsWorking) {
+    controller();
+    loginItem.failure = "cannot write autostart entry: Permission denied";
+    item.choose(MenuAction::ToggleLaunchAtLogin);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "Stamplet: launch-at-login toggle failed: cannot write autostart "
+                            "entry: Permission denied");
+    item.click(ClickKind::Right);
+    EXPECT_EQ(item.menusShown, 1);
+}
+
+TEST_F(StatusItemControllerTest, SettingsCreatesOneWindowAndActivatesBeforeShowing) {
+    controller();
+    item.choose(MenuAction::ShowSettings);
+    item.choose(MenuAction::ShowSettings);
+    EXPECT_EQ(settingsWindowsMade, 1);
+    const std::vector<std::string> expected = {"activate", "showWindow", "makeKey",
+                                               "activate", "showWindow", "makeKey"};
+    EXPECT_EQ(application.calls, expected);
+}
+
+TEST_F(StatusItemControllerTest, AboutActivatesThenShowsThePanelAndQuitTerminates) {
+    controller();
+    item.choose(MenuAction::ShowAbout);
+    item.choose(MenuAction::Quit);
+    const std::vector<std::string> expected = {"activate", "about", "terminate"};
+    EXPECT_EQ(application.calls, expected);
+}
+
+TEST_F(StatusItemControllerTest, AfterTheMenuALeftClickStillCopies) {
+    userCopies("1700000000");
+    item.click(ClickKind::Right);
+    item.click(ClickKind::Left);
+    EXPECT_EQ(pasteboard.plainText(), iso);
+}
+
+TEST_F(StatusItemControllerTest, WithoutAButtonNothingIsShownOrRemembered) {
+    item.button = false;
+    userCopies("1700000000");
+    EXPECT_TRUE(item.titles.empty());
+    EXPECT_FALSE(controller().currentISO());
+}
+
+TEST_F(StatusItemControllerTest, CallbacksOutlivingTheControllerDoNothing) {
+    userCopies("1700000000");
+    item.click(ClickKind::Left);
+    auto handlers = item.handlers;
+    controller_.reset();
+    scheduler.advance(2s); // flash end and polls
+    handlers.clicked(ClickKind::Left);
+    pasteboard.copy("1700000001");
+    scheduler.advance(1s);
+    EXPECT_EQ(item.title(), copied);
+}
+
+} // namespace
+} // namespace stamplet
