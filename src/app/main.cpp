@@ -1,3 +1,4 @@
+#include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 
 #include <iostream>
@@ -5,5 +6,5 @@
 int main(int argc, char** argv) {
     if (auto status = stamplet::CommandLine::run(argc, argv, std::cin, std::cout, std::cerr))
         return *status;
-    return 0;
+    return stamplet::AppDelegate::main(argc, argv);
 }

@@ -25,7 +25,9 @@ void ClipboardWatcher::stop() {
     timer_.reset();
 }
 
-void ClipboardWatcher::markWritten(const std::string& text) { lastWrittenValue_ = text; }
+void ClipboardWatcher::markWritten(const std::string& text) {
+    lastWrittenValue_ = text;
+}
 
 void ClipboardWatcher::tick() {
     const auto count = pasteboard_.changeCount();

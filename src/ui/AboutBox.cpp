@@ -1,18 +1,30 @@
 #include "ui/AboutBox.h"
 
-#include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace stamplet {
 
-void AboutBox::show(QWidget* parent) {
-    const QString text =
-        QStringLiteral("<h3>Stamplet %1</h3>"
-                       "<p>Shows copied and selected timestamps and time-bearing identifiers "
-                       "as ISO-8601 text in UTC.</p>"
-                       "<p>Licensed under the MIT licence.</p>")
-            .arg(QStringLiteral(STAMPLET_VERSION));
-    QMessageBox::about(parent, QStringLiteral("About Stamplet"), text);
+AboutBox::AboutBox() = default;
+
+AboutBox::~AboutBox() = default;
+
+void AboutBox::show() {
+    if (!box_) {
+        box_ = std::make_unique<QMessageBox>();
+        box_->setWindowTitle(QStringLiteral("About Stamplet"));
+        box_->setIconPixmap(QIcon(QStringLiteral(":/stamplet/stamplet-dark.svg")).pixmap(64));
+        box_->setTextFormat(Qt::RichText);
+        box_->setText(QStringLiteral("<h3>Stamplet %1</h3>").arg(QStringLiteral(STAMPLET_VERSION)));
+        box_->setInformativeText(
+            QStringLiteral("Shows copied and selected timestamps and time-bearing identifiers "
+                           "as ISO-8601 text in UTC.<br><br>Licensed under the MIT licence."));
+        box_->setStandardButtons(QMessageBox::Ok);
+        box_->setModal(false);
+    }
+    box_->show();
+    box_->raise();
+    box_->activateWindow();
 }
 
 } // namespace stamplet

@@ -1,13 +1,22 @@
 #pragma once
 
-class QWidget;
+#include <memory>
+
+class QMessageBox;
 
 namespace stamplet {
 
-// The standard about box: name, version, what the program does, and its licence.
+// The standard about box: name, version, what the program does, and its licence. Built on
+// first use, then shown again; it is not modal, so the tray keeps working while it is open.
 class AboutBox {
 public:
-    static void show(QWidget* parent = nullptr);
+    AboutBox();
+    ~AboutBox();
+
+    void show();
+
+private:
+    std::unique_ptr<QMessageBox> box_;
 };
 
 } // namespace stamplet

@@ -40,8 +40,8 @@ std::unique_ptr<Timer> ManualScheduler::scheduleRepeating(std::chrono::milliseco
 
 std::unique_ptr<Timer> ManualScheduler::scheduleOnce(std::chrono::milliseconds delay,
                                                      Action action) {
-    return std::make_unique<ManualTimer>(entries_,
-                                         add(delay, std::chrono::milliseconds{0}, std::move(action)));
+    return std::make_unique<ManualTimer>(
+        entries_, add(delay, std::chrono::milliseconds{0}, std::move(action)));
 }
 
 void ManualScheduler::runAfter(std::chrono::milliseconds delay, Action task) {
@@ -51,7 +51,8 @@ void ManualScheduler::runAfter(std::chrono::milliseconds delay, Action task) {
 std::uint64_t ManualScheduler::add(std::chrono::milliseconds delay,
                                    std::chrono::milliseconds interval, Action action) {
     const auto id = nextId_++;
-    entries_->emplace(id, std::make_shared<Entry>(Entry{now_ + delay, interval, std::move(action)}));
+    entries_->emplace(id,
+                      std::make_shared<Entry>(Entry{now_ + delay, interval, std::move(action)}));
     return id;
 }
 
@@ -81,6 +82,8 @@ void ManualScheduler::advance(std::chrono::milliseconds duration) {
     now_ = end;
 }
 
-std::size_t ManualScheduler::pendingCount() const { return entries_->size(); }
+std::size_t ManualScheduler::pendingCount() const {
+    return entries_->size();
+}
 
 } // namespace stamplet::testing

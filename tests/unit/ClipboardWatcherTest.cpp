@@ -4,7 +4,6 @@
 #include "ManualScheduler.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace stamplet {

@@ -1,0 +1,109 @@
+#include "app/AppDelegate.h"
+
+#include "platform/qt/SingleInstanceLock.h"
+#include "platform/qt/TrayIconStatusItem.h"
+#include "platform/qt/UnixSignalBridge.h"
+#include "platform/x11/X11DisplayProbe.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <cstdio>
+
+namespace stamplet {
+
+namespace {
+
+// The selection tooltip and the XEmbed tray need X11; under Wayland, XWayland provides it.
+bool prepareX11Platform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        return true; // tests may run offscreen
+    return X11DisplayProbe::canConnect();
+}
+
+void showAlreadyRunningAlert() {
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Stamplet"),
+                      QStringLiteral("Stamplet is already running"), QMessageBox::Ok);
+    alert.setInformativeText(QStringLiteral(
+        "Another copy of Stamplet is already in the menu bar. This one will now quit."));
+    alert.exec();
+}
+
+} // namespace
+
+AppDelegate::AppDelegate()
+    : scheduler_(this), pasteboard_(QGuiApplication::clipboard()),
+      applicationCommands_([this] { aboutBox_.show(); }),
+      watcher(std::make_shared<ClipboardWatcher>(pasteboard_, scheduler_)) {}
+
+AppDelegate::~AppDelegate() = default;
+
+std::unique_ptr<StatusItem> AppDelegate::makeStatusItem() {
+    return std::make_unique<TrayIconStatusItem>();
+}
+
+std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
+    return nullptr;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    statusItem_ = makeStatusItem();
+    controller = std::make_unique<StatusItemController>(
+        watcher, StatusItemController::Services{*statusItem_, pasteboard_, scheduler_, loginItem_,
+                                                log_, applicationCommands_,
+                                                [this] { return makeSettingsWindow(); }});
+    // The receiver is in place before the first poll, and content present now is skipped.
+    watcher->start();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (terminated_)
+        return;
+    terminated_ = true;
+    watcher->stop();
+}
+
+int AppDelegate::main(int argc, char** argv) {
+    if (!prepareX11Platform()) {
+        std::fprintf(stderr,
+                     "stamplet: cannot open the X11 display%s%s; Stamplet needs an "
+                     "X11 session (DISPLAY).\n",
+                     qEnvironmentVariableIsEmpty("DISPLAY") ? "" : " ",
+                     qgetenv("DISPLAY").constData());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("stamplet"));
+    QApplication::setApplicationVersion(QStringLiteral(STAMPLET_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("stamplet"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/stamplet/stamplet-dark.svg")));
+
+    SingleInstanceLock instanceLock;
+    if (!instanceLock.tryLock()) {
+        showAlreadyRunningAlert();
+        return 0;
+    }
+
+    UnixSignalBridge signalBridge;
+    QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app,
+                     [] { QCoreApplication::quit(); });
+
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        std::fprintf(stderr, "stamplet: no system tray is running yet; the icon appears as "
+                             "soon as one starts.\n");
+
+    AppDelegate delegate;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+    // Launching has finished at the first turn of the event loop.
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    return app.exec();
+}
+
+} // namespace stamplet

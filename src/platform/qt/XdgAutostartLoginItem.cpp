@@ -1,0 +1,156 @@
+#include "platform/qt/XdgAutostartLoginItem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace stamplet {
+
+namespace {
+
+QString defaultConfigHome() {
+    const QString fromEnvironment = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // Relative values are invalid and must be ignored.
+    if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment))
+        return fromEnvironment;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+// Characters that make an Exec argument need quoting.
+bool needsQuoting(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    if (argument.isEmpty())
+        return true;
+    for (QChar c : argument)
+        if (reserved.contains(c))
+            return true;
+    return false;
+}
+
+// Inside double quotes, ", `, $ and \ must be escaped with a backslash.
+QString quoteArgument(const QString& argument) {
+    if (!needsQuoting(argument))
+        return argument;
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    return quoted + u'"';
+}
+
+// The string-value escapes apply on top of the quoting; a literal % would start a field code.
+QString escapeStringValue(const QString& value) {
+    QString escaped;
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        case u'%':
+            escaped += QStringLiteral("%%");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+LoginItemResult failure(const QString& description) {
+    return {false, description.toStdString()};
+}
+
+// Reads one key of the [Desktop Entry] group; enough for the flags that disable an entry.
+QString readKey(const QString& path, const QString& key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&file);
+    bool inMainGroup = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(u'[')) {
+            inMainGroup = line == QStringLiteral("[Desktop Entry]");
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const auto equals = line.indexOf(u'=');
+        if (equals > 0 && line.left(equals).trimmed() == key)
+            return line.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+XdgAutostartLoginItem::XdgAutostartLoginItem(QString executable, QString configHome)
+    : executable_(executable.isEmpty() ? QCoreApplication::applicationFilePath()
+                                       : std::move(executable)),
+      configHome_(configHome.isEmpty() ? defaultConfigHome() : std::move(configHome)) {}
+
+QString XdgAutostartLoginItem::entryPath() const {
+    return configHome_ + QStringLiteral("/autostart/stamplet.desktop");
+}
+
+QString XdgAutostartLoginItem::execValue(const QString& program) {
+    return escapeStringValue(quoteArgument(program));
+}
+
+LoginItemStatus XdgAutostartLoginItem::status() const {
+    const QString path = entryPath();
+    if (!QFile::exists(path))
+        return LoginItemStatus::NotRegistered;
+    // Desktops honour both flags; an entry switched off in the desktop's own settings is not
+    // enabled.
+    if (readKey(path, QStringLiteral("Hidden")) == QStringLiteral("true") ||
+        readKey(path, QStringLiteral("X-GNOME-Autostart-enabled")) == QStringLiteral("false"))
+        return LoginItemStatus::NotRegistered;
+    return LoginItemStatus::Enabled;
+}
+
+LoginItemResult XdgAutostartLoginItem::registerItem() {
+    const QString path = entryPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return failure(QStringLiteral("cannot create the folder of %1").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    QTextStream out(&file);
+    out << "[Desktop Entry]\n"
+        << "Type=Application\n"
+        << "Name=Stamplet\n"
+        << "Comment=Shows copied timestamps as ISO-8601 text in the tray\n"
+        << "Exec=" << execValue(executable_) << "\n"
+        << "Icon=stamplet\n"
+        << "Terminal=false\n"
+        << "X-GNOME-Autostart-enabled=true\n";
+    out.flush();
+    if (!file.commit())
+        return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    return {};
+}
+
+LoginItemResult XdgAutostartLoginItem::unregisterItem() {
+    QFile file(entryPath());
+    if (!file.exists())
+        return {};
+    if (!file.remove())
+        return failure(QStringLiteral("cannot remove %1: %2").arg(entryPath(), file.errorString()));
+    return {};
+}
+
+} // namespace stamplet
