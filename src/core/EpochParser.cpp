@@ -1,9 +1,374 @@
 #include "core/EpochParser.h"
 
+#include "core/UnicodeUpperCase.h"
+#include "core/UnicodeWhitespace.h"
+#include "core/Utf8Text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
 namespace stamplet {
 
-std::optional<ParsedEpoch> EpochParser::parse(std::string_view /*text*/) { return std::nullopt; }
+namespace {
 
-std::string isoString(const ParsedEpoch& /*parsed*/) { return {}; }
+// Every recognizer checks the byte length of its shape before looking at any character, so a
+// long text that is no timestamp is refused after a few comparisons, without being copied.
+
+constexpr int notADigit = -1;
+
+constexpr std::array<std::int8_t, 256> makeHexValues() {
+    std::array<std::int8_t, 256> values{};
+    values.fill(notADigit);
+    for (int digit = 0; digit < 10; ++digit)
+        values[static_cast<std::size_t>('0' + digit)] = static_cast<std::int8_t>(digit);
+    for (int letter = 0; letter < 6; ++letter) {
+        values[static_cast<std::size_t>('a' + letter)] = static_cast<std::int8_t>(10 + letter);
+        values[static_cast<std::size_t>('A' + letter)] = static_cast<std::int8_t>(10 + letter);
+    }
+    return values;
+}
+
+constexpr std::array<std::int8_t, 256> makeUlidValues() {
+    std::array<std::int8_t, 256> values{};
+    values.fill(notADigit);
+    for (std::size_t position = 0; position < EpochParser::ulidAlphabet.size(); ++position)
+        values[static_cast<unsigned char>(EpochParser::ulidAlphabet[position])] =
+            static_cast<std::int8_t>(position);
+    return values;
+}
+
+constexpr std::array<std::int8_t, 256> hexValues = makeHexValues();
+constexpr std::array<std::int8_t, 256> ulidValues = makeUlidValues();
+
+int hexValue(char character) {
+    return hexValues[static_cast<unsigned char>(character)];
+}
+
+bool isAsciiDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+bool allAsciiDigits(std::string_view text) {
+    for (const char character : text)
+        if (!isAsciiDigit(character))
+            return false;
+    return true;
+}
+
+bool allHexDigits(std::string_view text) {
+    for (const char character : text)
+        if (hexValue(character) == notADigit)
+            return false;
+    return true;
+}
+
+// For texts already known to be short runs of ASCII digits of the radix (at most 19 decimal or
+// 16 hexadecimal digits), so the value always fits.
+std::uint64_t readUnsigned(std::string_view digits, unsigned radix) {
+    std::uint64_t value = 0;
+    for (const char character : digits)
+        value = value * radix + static_cast<unsigned>(hexValue(character));
+    return value;
+}
+
+ParsedEpoch fromMilliseconds(std::uint64_t milliseconds) {
+    return {static_cast<double>(milliseconds) / 1000.0, true};
+}
+
+// --- Unix time in decimal digits --------------------------------------------------------------
+
+constexpr std::size_t secondsDigits = 10;
+constexpr std::size_t millisecondsDigits = 13;
+constexpr std::size_t microsecondsDigits = 16;
+
+std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
+    // Ten digits, ".", at least one digit. The cheap checks at both ends come first so that a
+    // long text that merely starts like a timestamp is usually refused without a scan.
+    if (text.size() < secondsDigits + 2 || text[secondsDigits] != '.' ||
+        !isAsciiDigit(text.back()) || !allAsciiDigits(text.substr(0, secondsDigits)) ||
+        !allAsciiDigits(text.substr(secondsDigits + 1)))
+        return std::nullopt;
+    // from_chars rounds correctly to the nearest double however many fraction digits there are.
+    double seconds = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return ParsedEpoch{seconds, true};
+}
+
+std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
+    const std::size_t length = text.size();
+    if (length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) {
+        if (!allAsciiDigits(text))
+            return std::nullopt;
+        // Every count that can pass the window is below 2^53, so it converts exactly; larger
+        // ones still round to the nearest double like any decimal reading would.
+        const auto count = static_cast<double>(readUnsigned(text, 10));
+        if (length == secondsDigits)
+            return ParsedEpoch{count, false};
+        if (length == millisecondsDigits)
+            return ParsedEpoch{count / 1000.0, true};
+        return ParsedEpoch{count / 1000000.0, true};
+    }
+    return parseSecondsWithFraction(text);
+}
+
+// --- Object identifiers: 24 hexadecimal digits, the first 8 are seconds -----------------------
+
+std::optional<ParsedEpoch> parseMongoObjectId(std::string_view text) {
+    if (text.size() != 24 || !allHexDigits(text))
+        return std::nullopt;
+    return ParsedEpoch{static_cast<double>(readUnsigned(text.substr(0, 8), 16)), false};
+}
+
+// --- ULIDs ------------------------------------------------------------------------------------
+
+constexpr std::size_t ulidLength = 26;
+constexpr std::size_t ulidTimeLength = 10;
+// Upper-casing never shortens a text in characters, and no character that can become part of a
+// ULID takes more than two bytes per upper-case character it yields (U+017F is two bytes for one
+// "S"). So a ULID comes from 26 to 52 bytes of text, and anything else is refused unread.
+constexpr std::size_t ulidMaxSourceBytes = 2 * ulidLength;
+
+// The upper-cased text, when it is exactly 26 characters of the ULID alphabet.
+std::optional<std::array<char, ulidLength>> upperCaseUlid(std::string_view text) {
+    std::array<char, ulidLength> upper{};
+    std::size_t count = 0;
+    while (!text.empty()) {
+        const Utf8Text::Character character = Utf8Text::first(text);
+        text.remove_prefix(character.length);
+        const std::string_view form = UnicodeUpperCase::asciiForm(character.codePoint);
+        if (form.empty() || form.size() > ulidLength - count)
+            return std::nullopt;
+        for (const char letter : form) {
+            if (ulidValues[static_cast<unsigned char>(letter)] == notADigit)
+                return std::nullopt;
+            upper[count++] = letter;
+        }
+    }
+    if (count != ulidLength)
+        return std::nullopt;
+    return upper;
+}
+
+std::optional<ParsedEpoch> parseULID(std::string_view text) {
+    if (text.size() < ulidLength || text.size() > ulidMaxSourceBytes)
+        return std::nullopt;
+    const auto upper = upperCaseUlid(text);
+    if (!upper)
+        return std::nullopt;
+    std::uint64_t milliseconds = 0; // ten characters are 50 bits: no overflow
+    for (std::size_t index = 0; index < ulidTimeLength; ++index) {
+        const auto digit = ulidValues[static_cast<unsigned char>((*upper)[index])];
+        milliseconds = (milliseconds << 5U) | static_cast<std::uint64_t>(digit);
+    }
+    return fromMilliseconds(milliseconds);
+}
+
+// --- UUIDs of versions 1, 6 and 7 -------------------------------------------------------------
+
+constexpr std::size_t uuidLength = 36;
+constexpr std::array<std::size_t, 4> uuidHyphens = {8, 13, 18, 23};
+constexpr std::size_t uuidVersionIndex = 14;
+
+// 100-nanosecond ticks from 1582-10-15T00:00:00Z to 1970-01-01T00:00:00Z.
+constexpr std::int64_t gregorianToUnixTicks = 122192928000000000;
+constexpr std::int64_t ticksPerMillisecond = 10000;
+
+bool hasUuidShape(std::string_view text) {
+    if (text.size() != uuidLength)
+        return false;
+    for (std::size_t index = 0; index < uuidLength; ++index) {
+        const bool hyphenPlace = index == uuidHyphens[0] || index == uuidHyphens[1] ||
+                                 index == uuidHyphens[2] || index == uuidHyphens[3];
+        if (hyphenPlace ? text[index] != '-' : hexValue(text[index]) == notADigit)
+            return false;
+    }
+    return text[uuidVersionIndex] >= '1' && text[uuidVersionIndex] <= '7';
+}
+
+// Splits the tick count into whole milliseconds and leftover ticks before going to double, so a
+// UUID made at an exact millisecond displays that millisecond; converting the 60-bit count to
+// double directly would round it by up to 16 ticks first.
+ParsedEpoch fromGregorianTicks(std::uint64_t count) {
+    const std::int64_t ticks = static_cast<std::int64_t>(count) - gregorianToUnixTicks;
+    std::int64_t milliseconds = ticks / ticksPerMillisecond;
+    std::int64_t rest = ticks % ticksPerMillisecond;
+    if (rest < 0) { // keep the rest non-negative for times before 1970
+        rest += ticksPerMillisecond;
+        --milliseconds;
+    }
+    return {static_cast<double>(milliseconds) / 1000.0 + static_cast<double>(rest) / 10000000.0,
+            true};
+}
+
+// The hyphenated text keeps the hexadecimal digits that the layouts name at fixed places:
+// digits 0..8 of the hyphen-free form are text 0..8, digits 8..12 are text 9..13 and digits
+// 13..16 are text 15..18 (digit 12, text 14, being the version).
+struct UuidTimeFields {
+    std::uint64_t first;  // 8 digits
+    std::uint64_t second; // 4 digits
+    std::uint64_t third;  // 3 digits
+};
+
+UuidTimeFields uuidTimeFields(std::string_view text) {
+    return {readUnsigned(text.substr(0, 8), 16), readUnsigned(text.substr(9, 4), 16),
+            readUnsigned(text.substr(15, 3), 16)};
+}
+
+ParsedEpoch decodeUUIDv1(std::string_view text) {
+    const auto [timeLow, timeMid, timeHigh] = uuidTimeFields(text);
+    return fromGregorianTicks(timeLow | (timeMid << 32U) | (timeHigh << 48U));
+}
+
+ParsedEpoch decodeUUIDv6(std::string_view text) {
+    const auto [timeHigh, timeMid, timeLow] = uuidTimeFields(text);
+    return fromGregorianTicks((timeHigh << 28U) | (timeMid << 12U) | timeLow);
+}
+
+ParsedEpoch decodeUUIDv7(std::string_view text) {
+    const auto [high, low, unused] = uuidTimeFields(text);
+    return fromMilliseconds((high << 16U) | low);
+}
+
+std::optional<ParsedEpoch> parseUUID(std::string_view text) {
+    if (!hasUuidShape(text))
+        return std::nullopt;
+    switch (text[uuidVersionIndex]) {
+    case '1':
+        return decodeUUIDv1(text);
+    case '6':
+        return decodeUUIDv6(text);
+    case '7':
+        return decodeUUIDv7(text);
+    default: // versions 2 to 5 carry no time
+        return std::nullopt;
+    }
+}
+
+// --- Snowflake identifiers --------------------------------------------------------------------
+
+constexpr std::uint64_t snowflakeEpochMilliseconds = 1288834974657;
+constexpr unsigned snowflakeShift = 22;
+
+std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
+    if (text.size() < 17 || text.size() > 19 || !allAsciiDigits(text))
+        return std::nullopt;
+    // 19 digits stay below 2^64, and the shifted value plus the epoch below 2^53.
+    const std::uint64_t id = readUnsigned(text, 10);
+    return fromMilliseconds((id >> snowflakeShift) + snowflakeEpochMilliseconds);
+}
+
+// --- Dispatch ---------------------------------------------------------------------------------
+
+std::optional<ParsedEpoch> recognise(std::string_view text) {
+    if (auto parsed = parseDecimal(text))
+        return parsed;
+    if (auto parsed = parseMongoObjectId(text))
+        return parsed;
+    if (auto parsed = parseULID(text))
+        return parsed;
+    if (auto parsed = parseUUID(text))
+        return parsed;
+    return parseSnowflake(text);
+}
+
+// --- Display text -----------------------------------------------------------------------------
+
+struct CivilDate {
+    std::int64_t year;
+    unsigned month;
+    unsigned day;
+};
+
+// Proleptic Gregorian date of a count of days since 1970-01-01 (Howard Hinnant's algorithm).
+CivilDate civilFromDays(std::int64_t days) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<std::uint64_t>(days - era * 146097);
+    const std::uint64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::uint64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::uint64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const auto day = static_cast<unsigned>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    const auto month =
+        static_cast<unsigned>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+    return {year, month, day};
+}
+
+std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
+    const std::int64_t quotient = value / divisor;
+    return (value % divisor < 0) ? quotient - 1 : quotient;
+}
+
+void writeDigits(char* destination, std::uint64_t value, int width) {
+    for (int index = width - 1; index >= 0; --index) {
+        destination[index] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+// Years 0001 to 9999 keep the four-digit form; the recognizer only yields 2001 to 2099, and
+// anything a caller builds outside that (including NaN) is held to these ends.
+constexpr double earliestDisplayable = -62135596800.0; // 0001-01-01T00:00:00Z
+constexpr double latestDisplayable = 253402300799.0;   // 9999-12-31T23:59:59Z
+
+double clampDisplayable(double seconds) {
+    if (!(seconds >= earliestDisplayable))
+        return earliestDisplayable;
+    if (!(seconds <= latestDisplayable))
+        return latestDisplayable;
+    return seconds;
+}
+
+// Whole milliseconds of t, truncated toward the past. A count of milliseconds divided by 1000.0
+// can multiply back to just below that count (2160495055107 gives 2160495055106.9998); when the
+// next millisecond, divided the same way, is not later than t, t is that millisecond.
+std::int64_t truncatedMilliseconds(double seconds) {
+    double milliseconds = std::floor(seconds * 1000.0);
+    if ((milliseconds + 1.0) / 1000.0 <= seconds)
+        milliseconds += 1.0;
+    return static_cast<std::int64_t>(milliseconds);
+}
+
+} // namespace
+
+std::optional<ParsedEpoch> EpochParser::parse(std::string_view text) {
+    const auto parsed = recognise(UnicodeWhitespace::trim(text));
+    if (!parsed || parsed->date < minDate || parsed->date > maxDate)
+        return std::nullopt;
+    return parsed;
+}
+
+std::string isoString(const ParsedEpoch& parsed) {
+    const double seconds = clampDisplayable(parsed.date);
+    std::int64_t wholeSeconds = 0;
+    std::int64_t milliseconds = 0;
+    if (parsed.hasSubSecond) {
+        const std::int64_t total = truncatedMilliseconds(seconds);
+        wholeSeconds = floorDivide(total, 1000);
+        milliseconds = total - wholeSeconds * 1000;
+    } else {
+        wholeSeconds = static_cast<std::int64_t>(std::floor(seconds));
+    }
+    const std::int64_t days = floorDivide(wholeSeconds, 86400);
+    const auto secondOfDay = static_cast<std::uint64_t>(wholeSeconds - days * 86400);
+    const CivilDate date = civilFromDays(days);
+
+    std::string text = parsed.hasSubSecond ? "0000-00-00T00:00:00.000Z" : "0000-00-00T00:00:00Z";
+    writeDigits(&text[0], static_cast<std::uint64_t>(date.year), 4);
+    writeDigits(&text[5], date.month, 2);
+    writeDigits(&text[8], date.day, 2);
+    writeDigits(&text[11], secondOfDay / 3600, 2);
+    writeDigits(&text[14], secondOfDay / 60 % 60, 2);
+    writeDigits(&text[17], secondOfDay % 60, 2);
+    if (parsed.hasSubSecond)
+        writeDigits(&text[20], static_cast<std::uint64_t>(milliseconds), 3);
+    return text;
+}
 
 } // namespace stamplet
