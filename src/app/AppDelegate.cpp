@@ -1,13 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include "platform/dbus/AdaptiveStatusItem.h"
 #include "platform/qt/SingleInstanceLock.h"
 #include "platform/qt/TrayIconStatusItem.h"
 #include "platform/qt/UnixSignalBridge.h"
 #include "platform/x11/X11DisplayProbe.h"
+#include "ui/AlreadyRunningAlert.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -25,14 +26,6 @@ bool prepareX11Platform() {
     return X11DisplayProbe::canConnect();
 }
 
-void showAlreadyRunningAlert() {
-    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Stamplet"),
-                      QStringLiteral("Stamplet is already running"), QMessageBox::Ok);
-    alert.setInformativeText(QStringLiteral(
-        "Another copy of Stamplet is already in the menu bar. This one will now quit."));
-    alert.exec();
-}
-
 } // namespace
 
 AppDelegate::AppDelegate()
@@ -43,7 +36,10 @@ AppDelegate::AppDelegate()
 AppDelegate::~AppDelegate() = default;
 
 std::unique_ptr<StatusItem> AppDelegate::makeStatusItem() {
-    return std::make_unique<TrayIconStatusItem>();
+    // A StatusNotifierItem with the title as a text label where a panel runs a watcher, the
+    // XEmbed tray icon otherwise; the item follows the panel while the program runs.
+    return std::make_unique<AdaptiveStatusItem>(
+        [] { return std::make_unique<TrayIconStatusItem>(); });
 }
 
 std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
@@ -84,15 +80,16 @@ int AppDelegate::main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/stamplet/stamplet-dark.svg")));
 
-    SingleInstanceLock instanceLock;
-    if (!instanceLock.tryLock()) {
-        showAlreadyRunningAlert();
-        return 0;
-    }
-
+    // Installed first, so a termination request also ends the already-running alert.
     UnixSignalBridge signalBridge;
     QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app,
                      [] { QCoreApplication::quit(); });
+
+    SingleInstanceLock instanceLock;
+    if (!instanceLock.tryLock()) {
+        AlreadyRunningAlert::run();
+        return 0;
+    }
 
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         std::fprintf(stderr, "stamplet: no system tray is running yet; the icon appears as "

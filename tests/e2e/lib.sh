@@ -111,3 +111,60 @@ exit_status_of() {
     wait "$1" || status=$?
     echo "$status"
 }
+
+# tray_icon_center: prints "X Y", the centre of Stamplet's icon in the XEmbed tray.
+tray_icon_center() {
+    local id info x y w h
+    for id in $(xdotool search --classname '^stamplet$' 2>/dev/null); do
+        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        grep -q 'Map State: IsViewable' <<<"$info" || continue
+        x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+        y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+        w=$(awk '/Width:/ {print $2}' <<<"$info")
+        h=$(awk '/Height:/ {print $2}' <<<"$info")
+        if ((w <= 64 && h <= 64)); then
+            echo "$((x + w / 2)) $((y + h / 2))"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# click_tray_icon BUTTON: clicks Stamplet's tray icon with mouse button 1, 2 or 3.
+click_tray_icon() {
+    local position
+    position=$(tray_icon_center) || fail "Stamplet's tray icon is not shown"
+    # shellcheck disable=SC2086
+    xdotool mousemove $position click "$1"
+}
+
+# wait_for_tray_icon: waits until the icon is embedded in the tray.
+wait_for_tray_icon() {
+    wait_for 20 tray_icon_center || fail "Stamplet's icon did not appear in the tray"
+}
+
+# menu_is_open: a Stamplet popup menu is on screen.
+menu_is_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname '^stamplet$' 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {exit !(w > 100 && h > 60)}' && return 0
+    done
+    return 1
+}
+
+# choose_menu_item KEYS...: opens the tray menu with a right click and picks an item by keys
+# (Down selects from the top, Up from the bottom).
+choose_menu_item() {
+    click_tray_icon 3
+    wait_for 10 menu_is_open || fail "the tray menu did not open"
+    xdotool key "$@" Return
+}
+
+# process_is_gone PID
+process_is_gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
+menu_is_closed() {
+    ! menu_is_open
+}

@@ -1,0 +1,20 @@
+#include "ui/AlreadyRunningAlert.h"
+
+#include <QMessageBox>
+
+namespace stamplet {
+
+std::unique_ptr<QMessageBox> AlreadyRunningAlert::build() {
+    auto alert = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Stamplet"),
+                                               QStringLiteral("Stamplet is already running"),
+                                               QMessageBox::Ok);
+    alert->setInformativeText(QStringLiteral(
+        "Another copy of Stamplet is already in the menu bar. This one will now quit."));
+    return alert;
+}
+
+void AlreadyRunningAlert::run() {
+    build()->exec();
+}
+
+} // namespace stamplet

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Start-up and shutdown: no display, a tray that starts after Stamplet, SIGTERM, SIGINT and
+# SIGHUP, and the launch-at-login toggle in the menu.
+source "$(dirname "$0")/lib.sh"
+
+# Without an X11 display: one line on stderr and status 1, no toolkit abort.
+status=0
+env -u DISPLAY QT_QPA_PLATFORM= "$STAMPLET_BIN" >"$E2E_TMP/nodisplay.out" 2>"$E2E_TMP/nodisplay.err" || status=$?
+[ "$status" = 1 ] || fail "with no display the exit status was $status"
+[ "$(wc -l <"$E2E_TMP/nodisplay.err")" = 1 ] || fail "with no display stderr was: $(cat "$E2E_TMP/nodisplay.err")"
+grep -q "X11" "$E2E_TMP/nodisplay.err" || fail "the no-display message does not mention X11"
+
+start_xvfb
+
+# No tray yet: one notice, and the icon appears as soon as a tray starts.
+start_stamplet
+wait_for 20 grep -q "no system tray" "$E2E_TMP/stamplet.err" || fail "no notice about the missing tray"
+start_tray
+wait_for_tray_icon
+
+for signal in TERM INT HUP; do
+    if [ "$signal" != TERM ]; then
+        start_stamplet
+        wait_for_tray_icon
+    fi
+    kill -"$signal" "$STAMPLET_PID"
+    wait_for 10 process_is_gone "$STAMPLET_PID" || fail "SIG$signal did not end Stamplet"
+    status=$(exit_status_of "$STAMPLET_PID")
+    [ "$status" = 0 ] || fail "SIG$signal ended Stamplet with status $status"
+done
+
+# "Launch at login" writes the autostart entry, and choosing it again removes it.
+entry="$XDG_CONFIG_HOME/autostart/stamplet.desktop"
+start_stamplet
+wait_for_tray_icon
+choose_menu_item Down # the first item
+wait_for 10 test -f "$entry" || fail "Launch at login wrote no autostart entry"
+grep -qx "Exec=$STAMPLET_BIN" "$entry" || fail "the entry does not start this binary: $(grep Exec "$entry")"
+desktop-file-validate "$entry" || fail "the autostart entry is not a valid desktop entry"
+wait_for 10 menu_is_closed || fail "the menu did not close"
+choose_menu_item Down
+wait_for 10 test ! -e "$entry" || fail "Launch at login did not remove the autostart entry"
+echo "PASS"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# A copied timestamp is shown and copied back as ISO text by a left click on the XEmbed tray
+# icon; "Quit Stamplet" in the right-click menu ends the program with status 0.
+source "$(dirname "$0")/lib.sh"
+
+start_xvfb
+start_tray
+start_stamplet
+wait_for_tray_icon
+
+copy_text 1700000000
+# The next poll (every half second) picks the copy up; until then a click has nothing to copy.
+click_and_check() {
+    click_tray_icon 1
+    clipboard_is 2023-11-14T22:13:20Z
+}
+wait_for 10 click_and_check || fail "a left click did not copy 2023-11-14T22:13:20Z"
+
+# A middle click copies too.
+copy_text 1700000060
+middle_click_and_check() {
+    click_tray_icon 2
+    clipboard_is 2023-11-14T22:14:20Z
+}
+wait_for 10 middle_click_and_check || fail "a middle click did not copy 2023-11-14T22:14:20Z"
+
+# Opening and dismissing the menu does not change the clipboard, and a left click still copies.
+click_tray_icon 3
+wait_for 10 menu_is_open || fail "the tray menu did not open"
+xdotool key Escape
+wait_for 10 menu_is_closed || fail "the menu did not close"
+clipboard_is 2023-11-14T22:14:20Z || fail "opening the menu changed the clipboard"
+
+choose_menu_item Up # the last item: "Quit Stamplet"
+wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
+status=$(exit_status_of "$STAMPLET_PID")
+[ "$status" = 0 ] || fail "Quit Stamplet exited with status $status"
+echo "PASS"
