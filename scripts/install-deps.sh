@@ -16,7 +16,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11
-  desktop-file-utils appstream dpkg-dev file fakeroot
+  desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )
 
 pkgs=("${build_pkgs[@]}")

@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# The install test: builds the Debian package from a Release tree of its own, checks its
+# contents and control data, installs it, and runs the installed program the way a user would:
+# `stamplet decode`, `stamplet --version`, and the launcher entry's command under Xvfb.
+#
+# The package is never built from the sanitizer tree the other tests use: that binary needs the
+# ASan runtime and would not be what users get.
+#
+# Where it installs:
+#   - as root, with no stamplet package installed yet (the CI machine): for real, with
+#     `apt-get install ./stamplet_*.deb`, so that apt resolves the computed Depends, dpkg runs
+#     its triggers, and the program runs from /usr/bin exactly as after a user's install. The
+#     package is purged again at the end.
+#   - otherwise (a developer's own account, or a machine where the user installed Stamplet
+#     themselves): unpacked into a scratch root with `dpkg-deb -x` and run against the system's
+#     libraries, after `apt-get --simulate` has checked that apt could satisfy its Depends.
+#     STAMPLET_INSTALL_MODE=scratch forces this mode.
+#
+# Environment: STAMPLET_SOURCE_DIR (default: this checkout), STAMPLET_BUILD_DIR (the test build
+# tree; the package tree goes in its install-test/ folder), STAMPLET_PKG_BUILD_DIR (another
+# Release tree to package instead, such as build-pkg), STAMPLET_PKG_JOBS (default 2).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=${STAMPLET_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
+test_build_dir=${STAMPLET_BUILD_DIR:-$source_dir/build-test}
+work=$test_build_dir/install-test
+pkg_build=${STAMPLET_PKG_BUILD_DIR:-$work/build}
+jobs=${STAMPLET_PKG_JOBS:-2}
+
+app_id=io.github.stamplet.Stamplet
+icon_sizes=(16 22 24 32 48 64 128 256)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+step() { echo "== $*"; }
+
+# ---- Build the package ----------------------------------------------------------------------
+mkdir -p "$work"
+step "building the Release tree in $pkg_build"
+started=$SECONDS
+# The sanitizer and compiler settings of the calling test tree must not leak in.
+unset ASAN_OPTIONS UBSAN_OPTIONS
+cmake -S "$source_dir" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF -DSTAMPLET_BUILD_FUZZERS=OFF \
+    -DSTAMPLET_SANITIZE=OFF -DSTAMPLET_WERROR=ON >"$work/configure.log" 2>&1 ||
+    {
+        cat "$work/configure.log" >&2
+        fail "configuring the Release tree failed"
+    }
+cmake --build "$pkg_build" -j"$jobs"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$pkg_build/CMakeCache.txt")
+[ -n "$version" ] || fail "no project version in the Release tree's cache"
+
+rm -f "$pkg_build"/stamplet_*.deb
+(cd "$pkg_build" && cpack -G DEB >cpack.log 2>&1) || {
+    cat "$pkg_build/cpack.log" >&2
+    fail "cpack failed"
+}
+deb=$pkg_build/stamplet_${version}_amd64.deb
+[ -f "$deb" ] || fail "cpack did not make $(basename "$deb"); it made: $(ls "$pkg_build"/*.deb 2>/dev/null)"
+echo "built $(basename "$deb") in $((SECONDS - started)) s"
+
+# ---- Control data ---------------------------------------------------------------------------
+step "checking the control data"
+dpkg-deb -I "$deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+
+expect_field() {
+    local name=$1 expected=$2 actual
+    actual=$(field "$name")
+    [ "$actual" = "$expected" ] || fail "$name is '$actual', expected '$expected'"
+}
+expect_field Package stamplet
+expect_field Version "$version"
+expect_field Architecture amd64
+expect_field Section utils
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+description=$(field Description)
+grep -q 'ISO-8601' <<<"${description%%$'\n'*}" || fail "the Description has no useful synopsis"
+[ "$(wc -l <<<"$description")" -gt 2 ] || fail "the Description has no extended text"
+
+depends=$(field Depends)
+# A versioned Qt dependency shows that dpkg-shlibdeps computed the list from the binary.
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6; do
+    [[ ", $depends" == *", $package (>= "* ]] ||
+        fail "Depends lacks a versioned $package (computed by dpkg-shlibdeps): $depends"
+done
+# Loaded as a plugin at run time, so listed by hand.
+[[ ", $depends," == *", libqt6svg6,"* || ", $depends" == *", libqt6svg6 ("* ]] || fail "Depends lacks libqt6svg6: $depends"
+
+# ---- Contents -------------------------------------------------------------------------------
+step "checking the contents"
+listing=$(dpkg-deb -c "$deb")
+paths=$(awk '{print $6}' <<<"$listing")
+
+expected_files=(
+    ./usr/bin/stamplet
+    ./usr/share/applications/stamplet.desktop
+    "./usr/share/metainfo/$app_id.metainfo.xml"
+    ./usr/share/icons/hicolor/scalable/apps/stamplet.svg
+    ./usr/share/man/man1/stamplet.1.gz
+    ./usr/share/doc/stamplet/copyright
+)
+for size in "${icon_sizes[@]}"; do
+    expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/stamplet.png")
+done
+for path in "${expected_files[@]}"; do
+    grep -qxF "$path" <<<"$paths" || fail "the package lacks $path"
+done
+
+# Only regular files and directories under /usr, owned by root, with packaging permissions.
+while read -r mode owner _ _ _ path _; do
+    case "$path" in ./ | ./usr/ | ./usr/*) ;; *) fail "the package puts $path outside /usr" ;; esac
+    case "$path" in ./usr/local/*) fail "the package puts $path under /usr/local" ;; esac
+    [ "$owner" = root/root ] || fail "$path is owned by $owner"
+    case "$mode" in
+    d*) [ "$mode" = drwxr-xr-x ] || fail "directory $path has mode $mode" ;;
+    -*)
+        if [ "$path" = ./usr/bin/stamplet ]; then
+            [ "$mode" = -rwxr-xr-x ] || fail "$path has mode $mode"
+        else
+            [ "$mode" = -rw-r--r-- ] || fail "$path has mode $mode"
+        fi
+        ;;
+    *) fail "unexpected entry $mode $path" ;;
+    esac
+done <<<"$listing"
+
+# ---- Unpack: what the files themselves say --------------------------------------------------
+root=$work/root
+rm -rf "$root"
+dpkg-deb -x "$deb" "$root"
+unpacked_bin=$root/usr/bin/stamplet
+
+step "checking the binary"
+file -b "$unpacked_bin" | grep -q 'ELF 64-bit.*x86-64' || fail "not an x86-64 program: $(file -b "$unpacked_bin")"
+file -b "$unpacked_bin" | grep -q ', stripped' || fail "the packaged binary is not stripped"
+if readelf -d "$unpacked_bin" | grep -Eq 'R(UN)?PATH'; then
+    fail "the packaged binary carries a run path: $(readelf -d "$unpacked_bin" | grep -E 'R(UN)?PATH')"
+fi
+if grep -qaF "$source_dir" "$unpacked_bin"; then
+    fail "the packaged binary refers to the source or build directory"
+fi
+
+step "checking the man page"
+man_page=$root/usr/share/man/man1/stamplet.1.gz
+gzip -t "$man_page"
+man_title=$(zcat "$man_page" | grep -m1 '^\.TH ')
+grep -qF "\"Stamplet $version\"" <<<"$man_title" || fail "the man page is for another version: $man_title"
+groff_warnings=$(zcat "$man_page" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
+[ -z "$groff_warnings" ] || fail "the man page does not format cleanly: $groff_warnings"
+
+# ---- Install --------------------------------------------------------------------------------
+mode=${STAMPLET_INSTALL_MODE:-}
+if [ -z "$mode" ]; then
+    if [ "$(id -u)" -eq 0 ] && ! dpkg-query -W -f='${Status}' stamplet 2>/dev/null | grep -q 'ok installed'; then
+        mode=system
+    else
+        mode=scratch
+    fi
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt_lock_wait=(-o DPkg::Lock::Timeout=300)
+case "$mode" in
+system)
+    # Two test runs on one machine must not install and purge under each other's feet.
+    exec 9>/run/lock/stamplet-install-test.lock
+    flock 9
+    purge_package() { apt-get purge -y -qq "${apt_lock_wait[@]}" stamplet >/dev/null 2>&1 || true; }
+    trap purge_package EXIT
+    step "installing with apt-get install $deb"
+    apt-get install -y -qq --no-install-recommends "${apt_lock_wait[@]}" "$deb"
+    dpkg-query -W -f='${Status}' stamplet | grep -q 'install ok installed' || fail "dpkg does not list stamplet as installed"
+    prefix=""
+    ;;
+scratch)
+    step "checking that apt can satisfy the Depends"
+    apt-get install --simulate --no-install-recommends "$deb" >"$work/apt-simulate.log" 2>&1 || {
+        cat "$work/apt-simulate.log" >&2
+        fail "apt could not install the package"
+    }
+    step "unpacked into the scratch root $root"
+    prefix=$root
+    ;;
+*) fail "STAMPLET_INSTALL_MODE must be system or scratch, not '$mode'" ;;
+esac
+
+installed_bin=$prefix/usr/bin/stamplet
+desktop_file=$prefix/usr/share/applications/stamplet.desktop
+metainfo_file=$prefix/usr/share/metainfo/$app_id.metainfo.xml
+[ -x "$installed_bin" ] || fail "$installed_bin is missing after the install"
+if [ "$mode" = system ]; then
+    [ "$(command -v stamplet)" = /usr/bin/stamplet ] || fail "stamplet on PATH is $(command -v stamplet)"
+fi
+
+# ---- Run the installed program --------------------------------------------------------------
+# The installed program must run from the system's libraries alone.
+run_installed() { env -u LD_LIBRARY_PATH -u LD_PRELOAD "$installed_bin" "$@"; }
+
+step "stamplet decode 1700000000"
+status=0
+output=$(run_installed decode 1700000000) || status=$?
+[ "$status" -eq 0 ] || fail "decode exited with $status"
+[ "$output" = 2023-11-14T22:13:20Z ] || fail "decode printed '$output'"
+
+step "stamplet --version"
+status=0
+output=$(run_installed --version) || status=$?
+[ "$status" -eq 0 ] || fail "--version exited with $status"
+grep -qF "$version" <<<"$output" || fail "--version printed '$output', not version $version"
+
+# ---- Desktop entry and metainfo -------------------------------------------------------------
+step "validating the desktop entry and the metainfo"
+desktop-file-validate "$desktop_file"
+appstreamcli validate --no-net "$metainfo_file"
+
+desktop_key() { sed -n "s/^$1=//p" "$desktop_file" | head -n1; }
+[ "$(desktop_key Exec)" = stamplet ] || fail "Exec is '$(desktop_key Exec)'"
+[ "$(desktop_key Icon)" = stamplet ] || fail "Icon is '$(desktop_key Icon)'"
+# The windows announce WM_CLASS "stamplet": launchers match them to the entry through this key.
+[ "$(desktop_key StartupWMClass)" = stamplet ] || fail "StartupWMClass is '$(desktop_key StartupWMClass)'"
+grep -qF '<launchable type="desktop-id">stamplet.desktop</launchable>' "$metainfo_file" ||
+    fail "the metainfo does not name stamplet.desktop as its launchable"
+grep -qF "<id>$app_id</id>" "$metainfo_file" || fail "the metainfo's id is not $app_id"
+grep -qF "<release version=\"$version\"" "$metainfo_file" || fail "the metainfo has no release $version"
+
+# ---- Start from the launcher entry ----------------------------------------------------------
+step "starting the program from its launcher entry under Xvfb"
+export STAMPLET_BIN=$installed_bin
+# shellcheck source=tests/e2e/lib.sh
+source "$source_dir/tests/e2e/lib.sh"
+if [ "$mode" = system ]; then
+    # lib.sh installs its own EXIT trap; keep purging the package as well.
+    trap 'e2e_cleanup; purge_package' EXIT
+fi
+start_xvfb
+start_tray
+
+# Run the entry's Exec line the way a launcher does: split into words, the program found on PATH.
+read -r -a exec_words <<<"$(desktop_key Exec)"
+PATH="$prefix/usr/bin:$PATH" env -u LD_LIBRARY_PATH -u LD_PRELOAD "${exec_words[@]}" \
+    >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
+STAMPLET_PID=$!
+E2E_PIDS+=("$STAMPLET_PID")
+
+# The icon is a window of class "stamplet" that the tray has reparented into its panel.
+tray_icon_embedded() {
+    local window panel
+    for window in $(xdotool search --classname '^stamplet$' 2>/dev/null); do
+        for panel in $(xdotool search --class '^trayer$' 2>/dev/null); do
+            xwininfo -tree -id "$panel" | grep -q "$(printf '0x%x ' "$window")" && return 0
+        done
+    done
+    return 1
+}
+wait_for 30 tray_icon_embedded || {
+    cat "$E2E_TMP/stamplet.err" >&2
+    fail "the installed program's icon did not appear in the tray"
+}
+kill -0 "$STAMPLET_PID" 2>/dev/null || fail "the installed program exited early"
+kill -TERM "$STAMPLET_PID"
+# Waited for here, not in a command substitution: a subshell cannot wait for this shell's child.
+status=0
+wait "$STAMPLET_PID" || status=$?
+[ "$status" -eq 0 ] || fail "the installed program exited with $status after SIGTERM"
+
+echo "PASS: $(basename "$deb") ($mode install) in $((SECONDS - started)) s"
