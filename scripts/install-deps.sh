@@ -15,7 +15,7 @@ build_pkgs=(
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
-  dbus dbus-x11
+  dbus dbus-x11 jq
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )
 

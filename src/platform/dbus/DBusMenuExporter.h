@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/StatusItem.h"
+#include "platform/dbus/StatusNotifierTypes.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace stamplet {
+
+class DBusMenuAdaptor;
+
+// Publishes the status menu as com.canonical.dbusmenu, so that a panel can draw it in its own
+// style. Item ids are the entry's index plus one; id 0 is the root that holds them all.
+class DBusMenuExporter : public QObject, protected QDBusContext {
+    Q_OBJECT
+public:
+    struct Handlers {
+        std::function<void(std::size_t index)> activated;
+        // The panel opens the menu: the receiver refreshes the check marks now, before the
+        // AboutToShow call answers, so the panel draws the fresh state.
+        std::function<void()> aboutToShow;
+    };
+
+    DBusMenuExporter(QDBusConnection bus, QString objectPath, QObject* parent = nullptr);
+    ~DBusMenuExporter() override;
+
+    // Puts the menu object on the bus; false when the path is already taken.
+    bool exportMenu();
+    QString objectPath() const { return objectPath_; }
+
+    void setHandlers(Handlers handlers);
+    void setEntries(const std::vector<MenuEntry>& entries);
+    void setChecked(std::size_t index, bool checked);
+    const std::vector<MenuEntry>& entries() const { return entries_; }
+
+    // The answers of the D-Bus methods; an empty optional means "no such item".
+    uint revision() const { return revision_; }
+    std::optional<DBusMenuLayoutItem> layout(int parentId, int recursionDepth,
+                                             const QStringList& propertyNames) const;
+    DBusMenuItemList groupProperties(const QList<int>& ids, const QStringList& propertyNames) const;
+    std::optional<QVariant> property(int id, const QString& name) const;
+    bool hasItem(int id) const;
+    // Takes an event the panel reports ("clicked", "opened", ...); false for an unknown id.
+    bool handleEvent(int id, const QString& eventId);
+    // Lets the owner refresh the menu before it is drawn; true when something changed, so
+    // the panel must read the menu again.
+    bool aboutToShow(int id);
+    // Answers the D-Bus call being handled with an InvalidArgs error instead of a result.
+    void replyInvalidArgs(const QString& message);
+
+Q_SIGNALS:
+    void layoutUpdated(uint revision, int parentId);
+    void itemsPropertiesUpdated(const stamplet::DBusMenuItemList& updated,
+                                const stamplet::DBusMenuItemKeysList& removed);
+
+private:
+    static constexpr int rootId = 0;
+
+    QVariantMap itemProperties(int id) const;
+    static QVariantMap filtered(const QVariantMap& properties, const QStringList& names);
+    std::optional<std::size_t> entryIndex(int id) const;
+    static int idOf(std::size_t index);
+
+    QDBusConnection bus_;
+    QString objectPath_;
+    bool exported_ = false;
+    DBusMenuAdaptor* adaptor_;
+    Handlers handlers_;
+    std::vector<MenuEntry> entries_;
+    uint revision_ = 1;
+};
+
+} // namespace stamplet

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# With a StatusNotifierWatcher on the session bus, Stamplet shows its title as the item's text
+# label and tooltip, copies on Activate and SecondaryActivate, publishes its menu over
+# com.canonical.dbusmenu, registers again when the watcher restarts, and quits from the menu.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sni_lib.sh"
+
+start_xvfb
+start_session_bus
+start_watcher
+start_stamplet
+wait_for_item
+
+# The item describes itself the way panels expect.
+[ "$(item_property Category | jq -r .)" = ApplicationStatus ] || fail "wrong Category"
+[ "$(item_property Title | jq -r .)" = Stamplet ] || fail "wrong Title"
+[ "$(item_property IconName | jq -r .)" = stamplet ] || fail "wrong IconName"
+[ "$(item_property ItemIsMenu)" = false ] || fail "ItemIsMenu should be false"
+[ "$(item_property Menu | jq -r .)" = /MenuBar ] || fail "wrong Menu path"
+sizes=$(item_property IconPixmap | jq -c '[.[] | [.[0], .[1], (.[2] | length)]]')
+[ "$sizes" = "[[16,16,1024],[22,22,1936],[24,24,2304],[32,32,4096],[48,48,9216]]" ] ||
+    fail "IconPixmap sizes are $sizes"
+label_is "" || fail "the label is not empty before anything was copied"
+
+copy_text 1700000000
+wait_for 10 label_is " 2023-11-14T22:13:20Z" || fail "the label does not show the copied value"
+tooltip_title_is "2023-11-14T22:13:20Z" || fail "the tooltip does not show the copied value"
+
+# Activate (the left click) copies and confirms for about one second.
+flash_start=$(date +%s%N)
+call_item Activate ii 0 0
+wait_for 5 clipboard_is 2023-11-14T22:13:20Z || fail "Activate did not copy 2023-11-14T22:13:20Z"
+wait_for 2 label_is " ✓ copied" || fail "the label did not confirm the copy"
+tooltip_title_is "✓ copied" || fail "the tooltip did not confirm the copy"
+wait_for 5 label_is " 2023-11-14T22:13:20Z" || fail "the label did not return to the value"
+flash_ms=$((($(date +%s%N) - flash_start) / 1000000))
+((flash_ms >= 900 && flash_ms <= 2500)) || fail "the confirmation lasted ${flash_ms} ms, not about 1 s"
+echo "from Activate to the value again: ${flash_ms} ms"
+
+# The middle click (SecondaryActivate) copies as well.
+copy_text 1700000060
+wait_for 10 label_is " 2023-11-14T22:14:20Z" || fail "the label did not take the new value"
+call_item SecondaryActivate ii 0 0
+wait_for 5 clipboard_is 2023-11-14T22:14:20Z || fail "SecondaryActivate did not copy"
+
+# The menu: six items in order, with the check mark read afresh when the panel opens it.
+expected_menu="1|standard|Launch at login|checkmark|0
+2|separator|-|-|-
+3|standard|Settings…|-|-
+4|standard|About Stamplet|-|-
+5|separator|-|-|-
+6|standard|Quit Stamplet|-|-"
+call_menu AboutToShow i 0 >/dev/null || fail "AboutToShow failed"
+[ "$(menu_summary)" = "$expected_menu" ] || fail "unexpected menu: $(menu_summary)"
+
+call_menu Event isvu 1 clicked i 0 0 >/dev/null || fail "Event on Launch at login failed"
+autostart_file="$XDG_CONFIG_HOME/autostart/stamplet.desktop"
+wait_for 5 test -e "$autostart_file" || fail "Launch at login wrote no autostart entry"
+[ "$(call_menu AboutToShow i 0 | jq -c .data)" = "[true]" ] ||
+    fail "AboutToShow did not report the changed check mark"
+[ "$(menu_summary | head -n1)" = "1|standard|Launch at login|checkmark|1" ] ||
+    fail "the check mark is not set after enabling launch at login"
+# Bad ids get an error, not a crash.
+! call_menu GetProperty is 99 label >/dev/null 2>&1 || fail "GetProperty accepted an unknown id"
+! call_menu Event isvu 99 clicked i 0 0 >/dev/null 2>&1 || fail "Event accepted an unknown id"
+
+# A panel that draws no menu of its own asks for ours with ContextMenu.
+call_item ContextMenu ii 200 200
+wait_for 10 menu_is_open || fail "ContextMenu showed no menu"
+xdotool key Escape
+wait_for 10 menu_is_closed || fail "the menu did not close"
+
+# A restarted watcher knows no items: Stamplet registers again, with the same state.
+stop_watcher
+start_watcher
+wait_for_item
+label_is " 2023-11-14T22:14:20Z" || fail "the label was lost across the watcher restart"
+
+# "Quit Stamplet" from the panel's menu ends the program normally.
+call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
+wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
+status=$(exit_status_of "$STAMPLET_PID")
+[ "$status" = 0 ] || fail "Quit Stamplet exited with status $status"
+echo "PASS"
