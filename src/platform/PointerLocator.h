@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/ScreenPoint.h"
+
+namespace stamplet {
+
+// Where the mouse pointer is right now.
+class PointerLocator {
+public:
+    virtual ~PointerLocator() = default;
+    virtual ScreenPoint position() const = 0; // upward-growing screen coordinates
+};
+
+} // namespace stamplet

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/PointerLocator.h"
+
+namespace stamplet {
+
+// The pointer position from Qt, in the upward-growing frame of the placement rules.
+class QtPointerLocator : public PointerLocator {
+public:
+    ScreenPoint position() const override;
+};
+
+} // namespace stamplet

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/MouseMonitor.h"
+
+#include <QSocketNotifier>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct _XDisplay;
+
+namespace stamplet {
+
+// Left-button presses and releases anywhere on the X11 desktop, from XInput 2 raw button
+// events on the root window.
+//
+// Raw events reach every client that asks for them on the root window whatever window the
+// pointer is over and whoever grabs the pointer (an open menu, a drag), provided the client
+// speaks XInput 2.1 or later; with 2.0 the server withholds them during grabs, so 2.0 counts
+// as no support at all. They are read on a connection of our own, so Qt's event handling is
+// left alone, and arrive on the main thread through a socket notifier.
+//
+// Scopes: raw events already cover this program's own windows and menus, so a Global monitor
+// sees every press and release on the desktop. Local monitors are accepted (they get a token
+// and can be removed) but are never called, since that would deliver the same event twice to
+// a caller that installs both, as the tooltip controller does.
+class XInputMouseMonitor : public MouseMonitor {
+public:
+    // Connects to the display named by DISPLAY. Without a display, or without XInput 2.1, the
+    // monitor stays inert: monitors are accepted and never called.
+    XInputMouseMonitor();
+    ~XInputMouseMonitor() override;
+
+    XInputMouseMonitor(const XInputMouseMonitor&) = delete;
+    XInputMouseMonitor& operator=(const XInputMouseMonitor&) = delete;
+
+    // Whether the display delivers raw button events (XInput 2.1 or later).
+    bool hasRawButtonEvents() const { return xinputOpcode_ >= 0; }
+
+    std::optional<Token> addMonitor(MonitorScope scope, MouseEventKind kind,
+                                    std::function<void()> handler) override;
+    void removeMonitor(Token token) override;
+
+private:
+    struct Monitor {
+        MonitorScope scope;
+        MouseEventKind kind;
+        std::function<void()> handler;
+    };
+
+    bool negotiateXInput();
+    void selectRawButtonEvents(bool wanted);
+    void readPointerMapping();
+    void readEvents();
+    void handleRawButton(int evtype, int physicalButton);
+    void dispatch(MouseEventKind kind);
+
+    _XDisplay* display_ = nullptr;
+    int xinputOpcode_ = -1;
+    bool selected_ = false;
+    std::vector<unsigned char> pointerMapping_; // physical button - 1 -> logical button
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::map<Token, Monitor> monitors_;
+    Token nextToken_ = 1;
+};
+
+} // namespace stamplet

@@ -1,0 +1,419 @@
+#include "core/HoverTooltipController.h"
+
+#include "ManualScheduler.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace stamplet {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FakeMouseMonitor : public MouseMonitor {
+public:
+    std::optional<Token> addMonitor(MonitorScope scope, MouseEventKind kind,
+                                    std::function<void()> handler) override {
+        if (refuse && refuse->first == scope && refuse->second == kind)
+            return std::nullopt;
+        const Token token = nextToken++;
+        monitors[token] = Monitor{scope, kind, std::move(handler)};
+        ++installed;
+        return token;
+    }
+    void removeMonitor(Token token) override { monitors.erase(token); }
+
+    // Delivers one event to every matching monitor, as the platform would.
+    void deliver(MonitorScope scope, MouseEventKind kind) {
+        std::vector<std::function<void()>> handlers;
+        for (const auto& [token, monitor] : monitors) {
+            if (monitor.scope == scope && monitor.kind == kind)
+                handlers.push_back(monitor.handler);
+        }
+        for (const auto& handler : handlers)
+            handler();
+    }
+    void press(MonitorScope scope = MonitorScope::Global) {
+        deliver(scope, MouseEventKind::LeftDown);
+    }
+    void release(MonitorScope scope = MonitorScope::Global) {
+        deliver(scope, MouseEventKind::LeftUp);
+    }
+
+    struct Monitor {
+        MonitorScope scope;
+        MouseEventKind kind;
+        std::function<void()> handler;
+    };
+    std::map<Token, Monitor> monitors;
+    std::optional<std::pair<MonitorScope, MouseEventKind>> refuse;
+    int installed = 0;
+    Token nextToken = 1;
+};
+
+class FakeTrust : public AccessibilityTrust {
+public:
+    bool isTrusted() const override { return trusted; }
+    void promptUserForTrust() override {}
+    bool trusted = true;
+};
+
+class FakeSelection : public SelectionReader {
+public:
+    std::optional<std::string> selectedText() override {
+        ++reads;
+        return text;
+    }
+    void setChangeHandler(std::function<void()> handler) override { onChange = std::move(handler); }
+
+    // Another application takes the selection with new text.
+    void select(std::string newText) {
+        text = std::move(newText);
+        if (onChange)
+            onChange();
+    }
+
+    std::optional<std::string> text;
+    std::function<void()> onChange;
+    int reads = 0;
+};
+
+class FakePointer : public PointerLocator {
+public:
+    ScreenPoint position() const override { return where; }
+    ScreenPoint where{500, 300};
+};
+
+// What the panel was asked to do; it outlives the panel, which the controller owns.
+struct PanelLog {
+    bool visible = false;
+    std::vector<std::pair<std::string, ScreenPoint>> shows;
+    int hides = 0;
+};
+
+class FakePanel : public TooltipPanel {
+public:
+    explicit FakePanel(std::shared_ptr<PanelLog> log) : log_(std::move(log)) {}
+    void show(const std::string& text, ScreenPoint cursor) override {
+        log_->visible = true;
+        log_->shows.emplace_back(text, cursor);
+    }
+    void hide() override {
+        ++log_->hides;
+        log_->visible = false;
+    }
+
+private:
+    std::shared_ptr<PanelLog> log_;
+};
+
+class HoverTooltipControllerTest : public ::testing::Test {
+protected:
+    HoverTooltipControllerTest() { makeController(); }
+
+    void makeController() {
+        controller = std::make_unique<HoverTooltipController>(
+            HoverTooltipController::Services{mouse, trust, selection, pointer, scheduler,
+                                             [this] { return enabled; }},
+            std::make_unique<FakePanel>(panel));
+    }
+
+    // A drag that selects `text`; the application announces it `delay` after the release.
+    void dragSelect(const std::string& text, std::chrono::milliseconds delay = 10ms) {
+        mouse.press();
+        mouse.release();
+        scheduler.advance(delay);
+        selection.select(text);
+    }
+
+    testing::ManualScheduler scheduler;
+    FakeMouseMonitor mouse;
+    FakeTrust trust;
+    FakeSelection selection;
+    FakePointer pointer;
+    bool enabled = true;
+    std::shared_ptr<PanelLog> panel = std::make_shared<PanelLog>();
+    std::unique_ptr<HoverTooltipController> controller;
+};
+
+TEST_F(HoverTooltipControllerTest, StartInstallsTheFourMonitors) {
+    controller->start();
+    ASSERT_EQ(mouse.monitors.size(), 4u);
+    int ups = 0;
+    int globals = 0;
+    for (const auto& [token, monitor] : mouse.monitors) {
+        ups += monitor.kind == MouseEventKind::LeftUp ? 1 : 0;
+        globals += monitor.scope == MonitorScope::Global ? 1 : 0;
+    }
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(globals, 2);
+}
+
+TEST_F(HoverTooltipControllerTest, IdleUntilStarted) {
+    dragSelect("1700000123");
+    scheduler.advance(1s);
+    EXPECT_EQ(selection.reads, 0);
+    EXPECT_TRUE(panel->shows.empty());
+}
+
+TEST_F(HoverTooltipControllerTest, ReleaseSchedulesTheTaskThatShowsTheTimestamp) {
+    controller->start();
+    mouse.press();
+    selection.select("1700000123"); // an application that selects while dragging
+    mouse.release();
+    EXPECT_EQ(scheduler.pendingCount(), 1u);
+
+    scheduler.advance(29ms);
+    EXPECT_TRUE(panel->shows.empty()) << "the selection is read only after 30 ms";
+    pointer.where = {640, 410}; // the pointer moved after the release
+    scheduler.advance(1ms);
+    ASSERT_EQ(panel->shows.size(), 1u);
+    EXPECT_EQ(panel->shows[0].first, "2023-11-14T22:15:23Z");
+    EXPECT_EQ(panel->shows[0].second, (ScreenPoint{640, 410}));
+}
+
+TEST_F(HoverTooltipControllerTest, LocalReleaseWorksToo) {
+    controller->start();
+    mouse.press(MonitorScope::Local);
+    selection.select("1700000123");
+    mouse.release(MonitorScope::Local);
+    scheduler.advance(30ms);
+    EXPECT_EQ(panel->shows.size(), 1u);
+}
+
+TEST_F(HoverTooltipControllerTest, EachReleaseGetsItsOwnTask) {
+    controller->start();
+    mouse.press();
+    selection.select("1700000123");
+    mouse.release();
+    scheduler.advance(10ms);
+    mouse.release();
+    EXPECT_EQ(scheduler.pendingCount(), 2u);
+    scheduler.advance(100ms);
+    EXPECT_EQ(panel->shows.size(), 2u);
+}
+
+TEST_F(HoverTooltipControllerTest, TrimmedSelectionsAreRecognised) {
+    controller->start();
+    for (const std::string text :
+         {"  1700000123 ", "1700000123\n", "\t\u00a01700000123\u3000\r\n"}) {
+        dragSelect(text);
+        scheduler.advance(30ms);
+    }
+    ASSERT_EQ(panel->shows.size(), 3u);
+    for (const auto& [text, where] : panel->shows)
+        EXPECT_EQ(text, "2023-11-14T22:15:23Z");
+}
+
+TEST_F(HoverTooltipControllerTest, NothingShowsForShortOrUnrecognisedSelections) {
+    controller->start();
+    const std::vector<std::string> refused = {
+        "170000012",            // nine digits
+        "   170000012   \n",    // nine digits once trimmed
+        "",                     // empty selection
+        "the quick brown fox",  // ordinary text
+        "\xff\xfe\x80garbage!", // not UTF-8 at all
+    };
+    for (const auto& text : refused) {
+        dragSelect(text);
+        scheduler.advance(300ms);
+    }
+    EXPECT_TRUE(panel->shows.empty());
+}
+
+TEST_F(HoverTooltipControllerTest, EnabledSwitchIsCheckedAtEveryShow) {
+    controller->start();
+    enabled = false;
+    dragSelect("1700000123");
+    scheduler.advance(300ms);
+    EXPECT_TRUE(panel->shows.empty());
+    EXPECT_EQ(selection.reads, 0);
+
+    enabled = true;
+    dragSelect("1700000124");
+    scheduler.advance(30ms);
+    EXPECT_EQ(panel->shows.size(), 1u);
+
+    // Switched off while shown: the next press still hides it.
+    enabled = false;
+    mouse.press();
+    EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(HoverTooltipControllerTest, NotTrustedMeansNoReadsAtAll) {
+    trust.trusted = false;
+    controller->start();
+    dragSelect("1700000123");
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+    scheduler.advance(1s);
+    EXPECT_EQ(selection.reads, 0);
+    EXPECT_TRUE(panel->shows.empty());
+}
+
+TEST_F(HoverTooltipControllerTest, PressAnywhereHidesTheTooltip) {
+    controller->start();
+    for (auto scope : {MonitorScope::Global, MonitorScope::Local}) {
+        dragSelect("1700000123");
+        scheduler.advance(30ms);
+        ASSERT_TRUE(panel->visible);
+        mouse.press(scope);
+        EXPECT_FALSE(panel->visible);
+    }
+}
+
+TEST_F(HoverTooltipControllerTest, StartTwiceInstallsTheMonitorsOnce) {
+    controller->start();
+    controller->start();
+    EXPECT_EQ(mouse.installed, 4);
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    EXPECT_EQ(panel->shows.size(), 1u) << "one release, one task";
+}
+
+TEST_F(HoverTooltipControllerTest, StartTwiceWithARefusedMonitorStillInstallsOnce) {
+    mouse.refuse = {MonitorScope::Global, MouseEventKind::LeftUp};
+    controller->start();
+    controller->start();
+    EXPECT_EQ(mouse.installed, 3);
+}
+
+TEST_F(HoverTooltipControllerTest, StopRemovesEverythingAndHides) {
+    controller->start();
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    ASSERT_TRUE(panel->visible);
+
+    controller->stop();
+    EXPECT_TRUE(mouse.monitors.empty());
+    EXPECT_FALSE(panel->visible);
+    EXPECT_FALSE(selection.onChange) << "the selection is no longer followed";
+    dragSelect("1700000124");
+    scheduler.advance(1s);
+    EXPECT_EQ(panel->shows.size(), 1u);
+}
+
+TEST_F(HoverTooltipControllerTest, StopThenStartWorksAgain) {
+    controller->start();
+    controller->stop();
+    controller->start();
+    EXPECT_EQ(mouse.monitors.size(), 4u);
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    EXPECT_EQ(panel->shows.size(), 1u);
+}
+
+TEST_F(HoverTooltipControllerTest, TaskPendingAfterStopShowsNothing) {
+    controller->start();
+    mouse.press();
+    selection.select("1700000123");
+    mouse.release();
+    controller->stop();
+    scheduler.advance(1s);
+    EXPECT_EQ(selection.reads, 0);
+    EXPECT_FALSE(panel->visible) << "nothing would hide it any more";
+}
+
+TEST_F(HoverTooltipControllerTest, TaskPendingAfterTheControllerIsGoneDoesNothing) {
+    controller->start();
+    mouse.press();
+    selection.select("1700000123");
+    mouse.release();
+    const auto hidesBefore = panel->hides;
+    controller.reset();
+    scheduler.advance(1s);
+    EXPECT_EQ(selection.reads, 0);
+    EXPECT_TRUE(panel->shows.empty());
+    EXPECT_EQ(panel->hides, hidesBefore + 1) << "destruction stops and hides once";
+}
+
+// The selection counts only when it changed after the last left mouse-down.
+TEST_F(HoverTooltipControllerTest, PlainClickDoesNotBringBackAnOldSelection) {
+    controller->start();
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    ASSERT_EQ(panel->shows.size(), 1u);
+
+    mouse.press();
+    mouse.release();
+    scheduler.advance(1s);
+    EXPECT_EQ(panel->shows.size(), 1u);
+    EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(HoverTooltipControllerTest, ChangeBeforeThePressDoesNotCount) {
+    controller->start();
+    selection.select("1700000123");
+    mouse.press();
+    mouse.release();
+    scheduler.advance(1s);
+    EXPECT_TRUE(panel->shows.empty());
+}
+
+struct LateChangeCase {
+    const char* name;
+    std::chrono::milliseconds changeAfterRelease;
+    bool shown;
+};
+
+class LateSelectionChangeTest : public HoverTooltipControllerTest,
+                                public ::testing::WithParamInterface<LateChangeCase> {};
+
+TEST_P(LateSelectionChangeTest, ChangeAfterTheTaskIsShownWithinTheWindow) {
+    controller->start();
+    dragSelect("1700000123", GetParam().changeAfterRelease);
+    scheduler.advance(1s);
+    EXPECT_EQ(panel->shows.size(), GetParam().shown ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timing, LateSelectionChangeTest,
+                         ::testing::Values(LateChangeCase{"BeforeTheTask", 5ms, true},
+                                           LateChangeCase{"RightAfterTheTask", 31ms, true},
+                                           LateChangeCase{"SlowApplication", 120ms, true},
+                                           LateChangeCase{"LastMomentOfTheWindow", 30ms + 249ms,
+                                                          true},
+                                           LateChangeCase{"AfterTheWindow", 30ms + 251ms, false}),
+                         [](const ::testing::TestParamInfo<LateChangeCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(HoverTooltipControllerTest, LateChangeAfterANewPressIsIgnored) {
+    controller->start();
+    mouse.press();
+    mouse.release();
+    scheduler.advance(40ms); // the task has looked and waits
+    mouse.press();
+    selection.select("1700000123"); // belongs to the new press, whose release is still to come
+    EXPECT_TRUE(panel->shows.empty());
+    mouse.release();
+    scheduler.advance(30ms);
+    EXPECT_EQ(panel->shows.size(), 1u) << "shown for the gesture it belongs to";
+}
+
+TEST_F(HoverTooltipControllerTest, LateChangeReadsThePointerWhenItLands) {
+    controller->start();
+    mouse.press();
+    mouse.release();
+    scheduler.advance(50ms);
+    pointer.where = {12, 34};
+    selection.select("1700000123");
+    ASSERT_EQ(panel->shows.size(), 1u);
+    EXPECT_EQ(panel->shows[0].second, (ScreenPoint{12, 34}));
+}
+
+TEST_F(HoverTooltipControllerTest, LateChangeRespectsTheEnabledSwitch) {
+    controller->start();
+    mouse.press();
+    mouse.release();
+    scheduler.advance(50ms);
+    enabled = false;
+    selection.select("1700000123");
+    EXPECT_TRUE(panel->shows.empty());
+}
+
+} // namespace
+} // namespace stamplet
