@@ -9,6 +9,8 @@
 namespace stamplet {
 namespace {
 
+using namespace std::string_literals;
+
 // UTF-8 spellings of the characters the cases need. Kept as separate strings because a hex
 // escape in a literal would swallow a digit that follows it.
 const std::string noBreakSpace = "\xC2\xA0";                // U+00A0, space separator
@@ -253,10 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"zeroWidthSpaceIsNotTrimmed", zeroWidthSpace + "1700000000"},
         RefusedCase{"byteOrderMarkIsNotTrimmed", byteOrderMark + "1700000000"},
         RefusedCase{"mongolianVowelSeparatorIsNotTrimmed", "1700000000" + mongolianVowelSeparator},
-        RefusedCase{"nulByte", std::string("1700000000\0", 11)},
-        RefusedCase{"nulInside", std::string("17000\0"
-                                             "0000",
-                                             10)},
+        RefusedCase{"nulByte", "1700000000\0"s},
+        RefusedCase{"nulInside", "17000\0"
+                                 "0000"s},
         RefusedCase{"twentyDigits", "17000000000000000000"}),
     caseName);
 
