@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/SettingsStore.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace stamplet {
+
+// The settings store as one INI file read and written through QSettings. Each call opens the
+// file afresh; QSettings notices when another process has changed it and re-reads it. Reading
+// never writes. A write goes to a temporary file that replaces the old one only once complete
+// (QSettings' atomic sync), so a crash mid-write leaves the previous file intact.
+class QSettingsStore final : public SettingsStore {
+public:
+    explicit QSettingsStore(QString filePath);
+
+    // $XDG_CONFIG_HOME/stamplet/stamplet.conf (~/.config when the variable is unset), taken
+    // from the environment at each call.
+    static QString defaultFilePath();
+
+    const QString& filePath() const { return m_filePath; }
+
+    std::optional<bool> boolValue(std::string_view key) const override;
+    std::optional<double> doubleValue(std::string_view key) const override;
+    std::optional<std::string> stringValue(std::string_view key) const override;
+    std::optional<std::vector<std::uint8_t>> bytesValue(std::string_view key) const override;
+
+    void setBool(std::string_view key, bool value) override;
+    void setDouble(std::string_view key, double value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    void setBytes(std::string_view key, const std::vector<std::uint8_t>& value) override;
+    void remove(std::string_view key) override;
+
+private:
+    QVariant read(std::string_view key) const;
+    void write(std::string_view key, const QVariant& value);
+
+    QString m_filePath;
+};
+
+} // namespace stamplet

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/SettingsWindow.h"
+
+#include <QFont>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QFontDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace stamplet {
+
+class ColorButton;
+class ElidedLabel;
+class RoundedBox;
+class Stepper;
+
+// The "Stamplet Settings" window: edits the tooltip preferences and previews the tooltip.
+// Built once, then only shown and hidden; closing it hides it. The stored preferences are the
+// only truth: every change is written at once, and the controls are filled from the store
+// when the window is built and on reset.
+class SettingsWindowController : public QObject, public SettingsWindow {
+    Q_OBJECT
+
+public:
+    SettingsWindowController();
+    ~SettingsWindowController() override;
+
+    SettingsWindowController(const SettingsWindowController&) = delete;
+    SettingsWindowController& operator=(const SettingsWindowController&) = delete;
+
+    void showWindow() override;
+    void makeKeyAndOrderFront() override;
+
+    QWidget* window() const;
+
+    // Plays the refusal sound for unusable entries; QApplication::beep unless replaced.
+    void setBeepHandler(std::function<void()> beep);
+
+    // The controls, for tests and the screenshot script.
+    QCheckBox* enabledSwitch() const { return m_enabledSwitch; }
+    ColorButton* bgWell() const { return m_bgWell; }
+    ColorButton* fgWell() const { return m_fgWell; }
+    QLineEdit* bgHexField() const { return m_bgHexField; }
+    QLineEdit* fgHexField() const { return m_fgHexField; }
+    ElidedLabel* fontLabel() const { return m_fontLabel; }
+    QLineEdit* sizeField() const { return m_sizeField; }
+    Stepper* sizeStepper() const { return m_sizeStepper; }
+    RoundedBox* previewContainer() const { return m_previewContainer; }
+    RoundedBox* previewPill() const { return m_previewPill; }
+    QLabel* previewLabel() const { return m_previewLabel; }
+    QPushButton* chooseFontButton() const { return m_chooseFontButton; }
+    QPushButton* resetButton() const { return m_resetButton; }
+    QFontDialog* fontDialog() const { return m_fontDialog; } // null until "Choose…"
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    QWidget* colorRow(const QString& caption, ColorButton* well, QLineEdit* hexField);
+    QWidget* enableRow();
+    QWidget* fontRow();
+    QWidget* sizeRow();
+    QWidget* preview();
+    QLabel* caption(const QString& text) const;
+    QWidget* horizontalDivider() const;
+
+    void loadInitialValues();
+    void refreshPreview();
+    void updateFontLabel();
+    void showSize(double points);
+
+    void enabledChanged(bool on);
+    void bgChanged(const QColor& colour);
+    void fgChanged(const QColor& colour);
+    void bgHexChanged();
+    void fgHexChanged();
+    void sizeFieldChanged();
+    void sizeStepperChanged(double points);
+    void chooseFontTapped();
+    void changeFont(const QFont& panelFont);
+    void resetTapped();
+
+    void wellChanged(const QColor& colour, QLineEdit* hexField, void (*store)(const QColor&));
+    void hexChanged(QLineEdit* hexField, ColorButton* well, void (*store)(const QColor&));
+    void sizeChanged(double points);
+    bool refuseUnfinishedSizeEntry();
+
+    std::unique_ptr<QWidget> m_window;
+    QCheckBox* m_enabledSwitch = nullptr;
+    ColorButton* m_bgWell = nullptr;
+    ColorButton* m_fgWell = nullptr;
+    QLineEdit* m_bgHexField = nullptr;
+    QLineEdit* m_fgHexField = nullptr;
+    ElidedLabel* m_fontLabel = nullptr;
+    QLineEdit* m_sizeField = nullptr;
+    Stepper* m_sizeStepper = nullptr;
+    RoundedBox* m_previewContainer = nullptr;
+    RoundedBox* m_previewPill = nullptr;
+    QLabel* m_previewLabel = nullptr;
+    QPushButton* m_chooseFontButton = nullptr;
+    QPushButton* m_resetButton = nullptr;
+    QFontDialog* m_fontDialog = nullptr;
+
+    // The font the font dialog last showed: a change there is the difference from it, applied
+    // to the current tooltip font, so a family change keeps the size and vice versa.
+    QFont m_lastPanelFont;
+    std::function<void()> m_beep;
+};
+
+} // namespace stamplet

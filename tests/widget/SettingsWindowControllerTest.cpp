@@ -1,0 +1,416 @@
+#include "ui/SettingsWindowController.h"
+
+#include "TempConfigHome.h"
+#include "ui/ColorButton.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Preferences.h"
+#include "ui/RoundedBox.h"
+#include "ui/Stepper.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+
+namespace stamplet {
+namespace {
+
+QColor defaultBackground() {
+    return QColor::fromRgbF(0.37f, 0.92f, 0.83f, 0.96f);
+}
+
+QString defaultFontLabel(const QString& size) {
+    const QString family = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    return family + QStringLiteral(" \u00B7 ") + size + QStringLiteral("pt");
+}
+
+class SettingsWindowControllerTest : public ::testing::Test {
+protected:
+    // Builds the window against the test's own settings file, as it stands at that moment.
+    SettingsWindowController& open() {
+        controller = std::make_unique<SettingsWindowController>();
+        controller->setBeepHandler([this] { ++beeps; });
+        return *controller;
+    }
+
+    QVariant stored(const char* key) const {
+        return QSettings(config.settingsFile(), QSettings::IniFormat).value(key);
+    }
+
+    // Replaces the field's text as a user would, then presses Return.
+    static void typeAndCommit(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    static QListView* fontListHolding(QFontDialog* dialog, const QString& entry) {
+        for (QListView* list : dialog->findChildren<QListView*>()) {
+            if (!list->model()
+                     ->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1,
+                             Qt::MatchExactly)
+                     .isEmpty())
+                return list;
+        }
+        return nullptr;
+    }
+
+    // Picks an entry in one of the font dialog's lists, as a click there would.
+    static void pickInFontDialog(QFontDialog* dialog, const QString& entry) {
+        QListView* list = fontListHolding(dialog, entry);
+        ASSERT_NE(list, nullptr) << entry.toStdString();
+        const QModelIndex index =
+            list->model()
+                ->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly)
+                .first();
+        list->setCurrentIndex(index);
+    }
+
+    TempConfigHome config;
+    std::unique_ptr<SettingsWindowController> controller;
+    int beeps = 0;
+};
+
+TEST_F(SettingsWindowControllerTest, FreshStoreShowsTheDefaults) {
+    SettingsWindowController& c = open();
+    EXPECT_EQ(c.window()->windowTitle(), "Stamplet Settings");
+    EXPECT_TRUE(c.enabledSwitch()->isChecked());
+    EXPECT_EQ(c.bgWell()->color(), defaultBackground());
+    EXPECT_EQ(c.fgWell()->color(), QColor(Qt::black));
+    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
+    EXPECT_EQ(c.fgHexField()->text(), "#000000");
+    EXPECT_EQ(c.sizeField()->text(), "11");
+    EXPECT_EQ(c.sizeStepper()->value(), 11.0);
+    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("11"));
+    EXPECT_EQ(c.previewLabel()->text(), "2025-01-01T00:00:00Z");
+    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
+    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 11.0);
+    EXPECT_FALSE(config.exists()); // opening the window writes nothing
+}
+
+TEST_F(SettingsWindowControllerTest, LayoutHasTheRowsCaptionsAndSizes) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    QWidget* window = c.window();
+    EXPECT_EQ(window->width(), 440);
+    EXPECT_GE(window->height(), 360);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()); // not resizable
+
+    QStringList texts;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        texts << label->text();
+        if (QStringList{"Background", "Text", "Font", "Size"}.contains(label->text())) {
+            EXPECT_EQ(label->width(), 110) << label->text().toStdString();
+        }
+    }
+    for (const char* text : {"Show tooltip on selection", "Appearance", "Background", "Text",
+                             "Font", "Size", "2025-01-01T00:00:00Z"})
+        EXPECT_TRUE(texts.contains(text)) << text;
+    EXPECT_EQ(c.chooseFontButton()->text(), QString::fromUtf8("Choose\u2026"));
+    EXPECT_EQ(c.resetButton()->text(), "Reset all to defaults");
+    EXPECT_EQ(c.bgWell()->size(), QSize(44, 26));
+    EXPECT_EQ(c.fgWell()->size(), QSize(44, 26));
+    EXPECT_EQ(c.bgHexField()->width(), 108);
+    EXPECT_EQ(c.bgHexField()->placeholderText(), "#RRGGBB");
+    EXPECT_EQ(c.sizeField()->width(), 56);
+    EXPECT_EQ(c.previewContainer()->height(), 56);
+    EXPECT_EQ(c.previewContainer()->width(), 440 - 48);
+    EXPECT_EQ(c.sizeStepper()->minimum(), 8.0);
+    EXPECT_EQ(c.sizeStepper()->maximum(), 36.0);
+
+    // The pill is the label's natural size plus 10 by 5 on each side, centred in the backdrop.
+    const QSize labelSize = c.previewLabel()->sizeHint();
+    EXPECT_EQ(c.previewPill()->size(), labelSize + QSize(20, 10));
+    EXPECT_EQ(c.previewPill()->geometry().center().x(), c.previewContainer()->rect().center().x());
+}
+
+TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
+    struct Case {
+        std::optional<double> stored;
+        QString field;
+        double stepper;
+        QString label;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {{std::nullopt, "11", 11, "11"}, {0, "11", 11, "11"},
+                          {-5, "11", 11, "11"},           {nan, "11", 11, "11"},
+                          {48, "48", 48, "48"},           {12.5, "12", 12.5, "12"},
+                          {12.7, "13", 12.7, "12"},       {0.5, "0", 0.5, "0"}};
+    for (const Case& sample : cases) {
+        if (sample.stored)
+            Preferences::setTooltipFontSize(*sample.stored);
+        SettingsWindowController& c = open();
+        EXPECT_EQ(c.sizeField()->text(), sample.field);
+        EXPECT_EQ(c.sizeStepper()->value(), sample.stepper);
+        EXPECT_TRUE(
+            c.fontLabel()->text().endsWith(QStringLiteral(" \u00B7 ") + sample.label + "pt"))
+            << c.fontLabel()->text().toStdString();
+    }
+}
+
+TEST_F(SettingsWindowControllerTest, SwitchStoresTheFlagAndNothingElse) {
+    SettingsWindowController& c = open();
+    const QString labelBefore = c.fontLabel()->text();
+    c.enabledSwitch()->click();
+    EXPECT_EQ(stored("tooltipEnabled"), QVariant(false));
+    EXPECT_FALSE(Preferences::tooltipEnabled());
+    EXPECT_EQ(c.fontLabel()->text(), labelBefore);
+    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
+    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
+    for (const char* key :
+         {"tooltipBackgroundColor", "tooltipTextColor", "tooltipFontName", "tooltipFontSize"})
+        EXPECT_FALSE(stored(key).isValid()) << key;
+    c.enabledSwitch()->click();
+    EXPECT_TRUE(Preferences::tooltipEnabled());
+}
+
+TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
+    SettingsWindowController& c = open();
+    QTest::mouseClick(c.bgWell(), Qt::LeftButton);
+    QColorDialog* dialog = c.bgWell()->colorDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(dialog->testOption(QColorDialog::ShowAlphaChannel));
+    EXPECT_EQ(dialog->currentColor().rgba(), defaultBackground().rgba()); // 8 bits a channel
+
+    const QColor picked(10, 20, 30, 128);
+    dialog->setCurrentColor(picked); // what dragging in the dialog reports
+    EXPECT_EQ(Preferences::tooltipBackground(), picked);
+    EXPECT_EQ(c.bgWell()->color(), picked);
+    EXPECT_EQ(c.bgHexField()->text(), "#0A141E80");
+    EXPECT_EQ(c.previewPill()->fillColor(), picked);
+    EXPECT_TRUE(dialog->isVisible()); // still open for more changes
+
+    dialog->setCurrentColor(QColor::fromHsv(120, 255, 255));
+    EXPECT_EQ(Preferences::tooltipBackground().rgba(), qRgb(0, 255, 0));
+    EXPECT_EQ(c.bgHexField()->text(), "#00FF00");
+
+    // The text row is untouched.
+    EXPECT_FALSE(stored("tooltipTextColor").isValid());
+    EXPECT_EQ(c.fgHexField()->text(), "#000000");
+}
+
+TEST_F(SettingsWindowControllerTest, RefusedHexBeepsRestoresTheTextAndStoresNothing) {
+    SettingsWindowController& c = open();
+    for (const QString& text : {QString("#GGG"), QString("#FFFF"), QString("0xFFF"), QString()}) {
+        typeAndCommit(c.fgHexField(), text);
+        EXPECT_EQ(c.fgHexField()->text(), "#000000") << text.toStdString();
+    }
+    EXPECT_EQ(beeps, 4);
+    EXPECT_FALSE(stored("tooltipTextColor").isValid());
+    EXPECT_EQ(c.fgWell()->color(), QColor(Qt::black));
+
+    typeAndCommit(c.bgHexField(), "#12345");
+    EXPECT_EQ(beeps, 5);
+    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
+    EXPECT_FALSE(stored("tooltipBackgroundColor").isValid());
+    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
+}
+
+TEST_F(SettingsWindowControllerTest, AcceptedHexIsShownInCanonicalForm) {
+    SettingsWindowController& c = open();
+    typeAndCommit(c.bgHexField(), "  #abc ");
+    const QColor expected = QColor::fromRgbF(170 / 255.0f, 187 / 255.0f, 204 / 255.0f);
+    EXPECT_EQ(c.bgHexField()->text(), "#AABBCC");
+    EXPECT_EQ(c.bgWell()->color(), expected);
+    EXPECT_EQ(Preferences::tooltipBackground(), expected);
+    EXPECT_EQ(c.previewPill()->fillColor(), expected);
+
+    typeAndCommit(c.fgHexField(), "ff000080");
+    EXPECT_EQ(c.fgHexField()->text(), "#FF000080");
+    EXPECT_EQ(Preferences::tooltipForeground(), QColor(255, 0, 0, 128));
+    EXPECT_EQ(c.previewLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0, 128));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SettingsWindowControllerTest, UntouchedHexFieldStoresNothingOnReturn) {
+    Preferences::setTooltipBackground(QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+    SettingsWindowController& c = open();
+    QTest::keyClick(c.bgHexField(), Qt::Key_Return);
+    EXPECT_EQ(Preferences::tooltipBackground(), QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+}
+
+TEST_F(SettingsWindowControllerTest, StepperFrom11To12) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    const QSize pillBefore = c.previewPill()->size();
+    Stepper* stepper = c.sizeStepper();
+    QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, 3));
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
+    EXPECT_EQ(c.sizeField()->text(), "12");
+    EXPECT_EQ(stepper->value(), 12.0);
+    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("12"));
+    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 12.0);
+    EXPECT_GT(c.previewPill()->width(), pillBefore.width());
+    EXPECT_GT(c.previewPill()->height(), pillBefore.height());
+
+    QTest::mouseClick(stepper, Qt::LeftButton, {},
+                      QPoint(stepper->width() / 2, stepper->height() - 3));
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 11.0);
+    EXPECT_EQ(c.sizeField()->text(), "11");
+}
+
+TEST_F(SettingsWindowControllerTest, StepperMovesAnOutOfRangeSizeIntoItsRange) {
+    Preferences::setTooltipFontSize(48);
+    SettingsWindowController& c = open();
+    c.sizeStepper()->stepUp();
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
+    EXPECT_EQ(c.sizeField()->text(), "36");
+}
+
+TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOthers) {
+    SettingsWindowController& c = open();
+    typeAndCommit(c.sizeField(), "20");
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
+    EXPECT_EQ(c.sizeStepper()->value(), 20.0);
+    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("20"));
+    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 20.0);
+    EXPECT_EQ(beeps, 0);
+
+    typeAndCommit(c.sizeField(), "5"); // below the field's 8
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(c.sizeField()->text(), "20");
+    typeAndCommit(c.sizeField(), "");
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(c.sizeField()->text(), "20");
+    typeAndCommit(c.sizeField(), "99"); // the validator takes no second 9
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
+    EXPECT_EQ(c.sizeStepper()->value(), 20.0);
+}
+
+TEST_F(SettingsWindowControllerTest, FontDialogAt72Points) {
+    SettingsWindowController& c = open();
+    c.chooseFontButton()->click();
+    QFontDialog* dialog = c.fontDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->currentFont().pointSizeF(), 11.0);
+
+    pickInFontDialog(dialog, "72");
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 72.0);
+    EXPECT_FALSE(stored("tooltipFontName").toString().isEmpty());
+    EXPECT_EQ(c.sizeField()->text(), "72");
+    EXPECT_EQ(c.sizeStepper()->value(), 72.0);
+    EXPECT_TRUE(c.fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 72pt")));
+    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 72.0);
+}
+
+TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentSize) {
+    Preferences::setTooltipFont(QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
+    SettingsWindowController& c = open();
+    c.chooseFontButton()->click();
+    QFontDialog* dialog = c.fontDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QFontInfo(dialog->currentFont()).family(), "DejaVu Sans Mono");
+
+    // Resized meanwhile in the window; the dialog still shows 14.
+    c.sizeStepper()->stepUp();
+    ASSERT_EQ(Preferences::tooltipFontSize(), 15.0);
+
+    pickInFontDialog(dialog, "DejaVu Serif");
+    EXPECT_TRUE(stored("tooltipFontName").toString().startsWith("DejaVu Serif"))
+        << stored("tooltipFontName").toString().toStdString();
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 15.0);
+    EXPECT_EQ(QFontInfo(Preferences::tooltipFont()).family(), "DejaVu Serif");
+    EXPECT_EQ(c.sizeField()->text(), "15");
+    EXPECT_EQ(c.sizeStepper()->value(), 15.0);
+    EXPECT_TRUE(c.fontLabel()->text().startsWith("DejaVu Serif"))
+        << c.fontLabel()->text().toStdString();
+    EXPECT_EQ(QFontInfo(c.previewLabel()->font()).family(), "DejaVu Serif");
+}
+
+TEST_F(SettingsWindowControllerTest, ReopeningTheFontDialogStartsFromTheCurrentFont) {
+    SettingsWindowController& c = open();
+    c.chooseFontButton()->click();
+    pickInFontDialog(c.fontDialog(), "DejaVu Serif");
+    c.fontDialog()->close();
+    typeAndCommit(c.sizeField(), "30");
+    c.chooseFontButton()->click();
+    EXPECT_EQ(QFontInfo(c.fontDialog()->currentFont()).family(), "DejaVu Serif");
+    EXPECT_EQ(c.fontDialog()->currentFont().pointSizeF(), 30.0);
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 30.0); // opening stored nothing new
+}
+
+TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
+    SettingsWindowController& c = open();
+    c.enabledSwitch()->click();
+    typeAndCommit(c.bgHexField(), "#102030");
+    typeAndCommit(c.fgHexField(), "#FFFFFF");
+    c.sizeStepper()->stepUp();
+    c.chooseFontButton()->click();
+    pickInFontDialog(c.fontDialog(), "DejaVu Serif");
+
+    c.resetButton()->click();
+    for (const char* key : {"tooltipEnabled", "tooltipBackgroundColor", "tooltipTextColor",
+                            "tooltipFontName", "tooltipFontSize"})
+        EXPECT_FALSE(stored(key).isValid()) << key;
+    EXPECT_TRUE(c.enabledSwitch()->isChecked());
+    EXPECT_EQ(c.bgWell()->color(), defaultBackground());
+    EXPECT_EQ(c.fgWell()->color(), QColor(Qt::black));
+    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
+    EXPECT_EQ(c.fgHexField()->text(), "#000000");
+    EXPECT_EQ(c.sizeField()->text(), "11");
+    EXPECT_EQ(c.sizeStepper()->value(), 11.0);
+    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("11"));
+    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
+    EXPECT_EQ(c.previewLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 11.0);
+}
+
+TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWindow) {
+    SettingsWindowController& c = open();
+    QPointer<QWidget> window = c.window();
+    c.showWindow();
+    c.makeKeyAndOrderFront();
+    EXPECT_TRUE(window->isVisible());
+    typeAndCommit(c.sizeField(), "20");
+
+    EXPECT_TRUE(window->close());
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isVisible());
+
+    Preferences::setTooltipFontSize(30); // changed elsewhere meanwhile
+    c.showWindow();
+    c.makeKeyAndOrderFront();
+    EXPECT_EQ(c.window(), window.data());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(c.sizeField()->text(), "20");
+}
+
+// Renders the window as it looks; with STAMPLET_SCREENSHOT set, saves the picture there.
+TEST_F(SettingsWindowControllerTest, PreviewPaintsThePillInTheTooltipColours) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    const QImage image = c.window()->grab().toImage();
+    const QRect pill(c.previewPill()->mapTo(c.window(), QPoint(0, 0)), c.previewPill()->size());
+    const QColor inside =
+        image.pixelColor(QPoint(pill.left() + 4, pill.center().y()) * image.devicePixelRatio());
+    const QColor expected = defaultBackground();
+    EXPECT_NEAR(inside.red(), expected.red(), 12);
+    EXPECT_NEAR(inside.green(), expected.green(), 12);
+    EXPECT_NEAR(inside.blue(), expected.blue(), 12);
+
+    const QString path = qEnvironmentVariable("STAMPLET_SCREENSHOT");
+    if (!path.isEmpty()) {
+        EXPECT_TRUE(image.save(path));
+    }
+}
+
+} // namespace
+} // namespace stamplet
