@@ -11,7 +11,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace stamplet {
@@ -340,11 +342,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"KeysInAnotherSection", "[Tooltip]\ntooltipEnabled=false\ntooltipFontSize=30\n"}),
     [](const ::testing::TestParamInfo<BadFile>& param) { return param.param.name; });
 
+// Root reads files whatever their mode. While this lives, the process does without the
+// capabilities that let it, so that a file with mode 000 is unreadable to it as to a user.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_active = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (m_active)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
+
 TEST_F(PreferencesTest, UnreadableFileReadsAsDefaultsAndIsLeftAlone) {
     config.write("[General]\ntooltipEnabled=false\ntooltipFontSize=30\n");
     ASSERT_TRUE(QFile::setPermissions(config.settingsFile(), QFileDevice::Permissions()));
-    if (::access(config.settingsFile().toLocal8Bit().constData(), R_OK) == 0)
-        GTEST_SKIP() << "running with permission to read any file (root)";
+    const WithoutPermissionOverride asAUser;
+    if (QFile file(config.settingsFile()); file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this process can read a file with mode 000";
     const FileState before = FileState::of(config.settingsFile());
     expectAllDefaults();
     readEverything();
