@@ -138,6 +138,16 @@ std::optional<std::array<char, ulidLength>> upperCaseUlid(std::string_view text)
     std::array<char, ulidLength> upper{};
     std::size_t count = 0;
     while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.front());
+        if (byte < 0x80) { // the usual case, kept free of decoding
+            const char letter = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A')
+                                                           : static_cast<char>(byte);
+            if (count == ulidLength || ulidValues[static_cast<unsigned char>(letter)] == notADigit)
+                return std::nullopt;
+            upper[count++] = letter;
+            text.remove_prefix(1);
+            continue;
+        }
         const Utf8Text::Character character = Utf8Text::first(text);
         text.remove_prefix(character.length);
         const std::string_view form = UnicodeUpperCase::asciiForm(character.codePoint);
