@@ -16,6 +16,10 @@
 #     libraries, after `apt-get --simulate` has checked that apt could satisfy its Depends.
 #     STAMPLET_INSTALL_MODE=scratch forces this mode.
 #
+# Then it starts the program from the launcher entry's command under Xvfb with an XEmbed tray,
+# waits for its icon, and checks that "Launch at login" writes an autostart entry for the
+# installed binary.
+#
 # Environment: STAMPLET_SOURCE_DIR (default: this checkout), STAMPLET_BUILD_DIR (the test build
 # tree; the package tree goes in its install-test/ folder), STAMPLET_PKG_BUILD_DIR (another
 # Release tree to package instead, such as build-pkg), STAMPLET_PKG_JOBS (default 2).
@@ -195,6 +199,11 @@ metainfo_file=$prefix/usr/share/metainfo/$app_id.metainfo.xml
 [ -x "$installed_bin" ] || fail "$installed_bin is missing after the install"
 if [ "$mode" = system ]; then
     [ "$(command -v stamplet)" = /usr/bin/stamplet ] || fail "stamplet on PATH is $(command -v stamplet)"
+    # Container images often tell dpkg to leave man pages out (path-exclude); then there is
+    # nothing for man to find.
+    if command -v man >/dev/null && [ -e /usr/share/man/man1/stamplet.1.gz ]; then
+        [ "$(man -w stamplet)" = /usr/share/man/man1/stamplet.1.gz ] || fail "man does not find stamplet(1)"
+    fi
 fi
 
 # ---- Run the installed program --------------------------------------------------------------
@@ -229,7 +238,7 @@ grep -qF "<id>$app_id</id>" "$metainfo_file" || fail "the metainfo's id is not $
 grep -qF "<release version=\"$version\"" "$metainfo_file" || fail "the metainfo has no release $version"
 
 # ---- Start from the launcher entry ----------------------------------------------------------
-step "starting the program from its launcher entry under Xvfb"
+step "starting the program from its launcher entry under Xvfb and trayer"
 export STAMPLET_BIN=$installed_bin
 # shellcheck source=tests/e2e/lib.sh
 source "$source_dir/tests/e2e/lib.sh"
@@ -247,21 +256,16 @@ PATH="$prefix/usr/bin:$PATH" env -u LD_LIBRARY_PATH -u LD_PRELOAD "${exec_words[
 STAMPLET_PID=$!
 E2E_PIDS+=("$STAMPLET_PID")
 
-# The icon is a window of class "stamplet" that the tray has reparented into its panel.
-tray_icon_embedded() {
-    local window panel
-    for window in $(xdotool search --classname '^stamplet$' 2>/dev/null); do
-        for panel in $(xdotool search --class '^trayer$' 2>/dev/null); do
-            xwininfo -tree -id "$panel" | grep -q "$(printf '0x%x ' "$window")" && return 0
-        done
-    done
-    return 1
-}
-wait_for 30 tray_icon_embedded || {
-    cat "$E2E_TMP/stamplet.err" >&2
-    fail "the installed program's icon did not appear in the tray"
-}
+wait_for_tray_icon
 kill -0 "$STAMPLET_PID" 2>/dev/null || fail "the installed program exited early"
+
+# "Launch at login" (the first menu item) must start the installed binary, not a build tree's.
+step "Launch at login from the installed program"
+entry=$XDG_CONFIG_HOME/autostart/stamplet.desktop
+choose_menu_item Down
+wait_for 10 test -f "$entry" || fail "Launch at login wrote no autostart entry"
+grep -qxF "Exec=$installed_bin" "$entry" || fail "the autostart entry does not start $installed_bin: $(grep Exec "$entry")"
+desktop-file-validate "$entry"
 kill -TERM "$STAMPLET_PID"
 # Waited for here, not in a command substitution: a subshell cannot wait for this shell's child.
 status=0
