@@ -101,9 +101,9 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
 
 std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
     const std::size_t length = text.size();
-    if (length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) {
-        if (!allAsciiDigits(text))
-            return std::nullopt;
+    // A text of 13 or 16 characters that is not all digits may still be seconds with a fraction.
+    if ((length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) &&
+        allAsciiDigits(text)) {
         // Every count that can pass the window is below 2^53, so it converts exactly; larger
         // ones still round to the nearest double like any decimal reading would.
         const auto count = static_cast<double>(readUnsigned(text, 10));

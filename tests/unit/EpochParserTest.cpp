@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecognisedCase{"seconds", "1700000000", "2023-11-14T22:13:20Z"},
         RecognisedCase{"fraction", "1700000000.5", "2023-11-14T22:13:20.500Z"},
+        // As long as a millisecond or microsecond count, but with a point.
+        RecognisedCase{"fractionOfThirteenCharacters", "1700000000.12", "2023-11-14T22:13:20.120Z"},
+        RecognisedCase{"fractionOfSixteenCharacters", "1700000000.12345",
+                       "2023-11-14T22:13:20.123Z"},
         RecognisedCase{"longFractionTruncates", "1700000000.9999", "2023-11-14T22:13:20.999Z"},
         RecognisedCase{"milliseconds", "1700000000123", "2023-11-14T22:13:20.123Z"},
         RecognisedCase{"microseconds", "1700000000123456", "2023-11-14T22:13:20.123Z"},
