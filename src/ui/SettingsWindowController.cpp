@@ -6,6 +6,7 @@
 #include "ui/Preferences.h"
 #include "ui/RoundedBox.h"
 #include "ui/Stepper.h"
+#include "ui/ToggleSwitch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,7 +104,7 @@ SettingsWindowController::SettingsWindowController()
                              Qt::WindowCloseButtonHint);
     m_window->setObjectName(QStringLiteral("stampletSettingsWindow"));
 
-    m_enabledSwitch = new QCheckBox(m_window.get());
+    m_enabledSwitch = new ToggleSwitch(m_window.get());
     m_bgWell = new ColorButton(QStringLiteral("Tooltip Background"), m_window.get());
     m_fgWell = new ColorButton(QStringLiteral("Tooltip Text"), m_window.get());
     m_bgHexField = new QLineEdit(m_window.get());

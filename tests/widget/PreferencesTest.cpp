@@ -274,10 +274,10 @@ TEST_F(PreferencesTest, ResetRemovesTheFiveKeysAndKeepsEverythingElse) {
 TEST_F(PreferencesTest, ChangesMadeByAnotherProcessAreSeenAtTheNextRead) {
     Preferences::setTooltipFontSize(12);
     EXPECT_EQ(Preferences::tooltipFontSize(), 12);
-    config.write("[General]\ntooltipFontSize=13\n");
-    EXPECT_EQ(Preferences::tooltipFontSize(), 13);
-    config.write("[General]\ntooltipFontSize=14\n"); // same length, written at once
-    EXPECT_EQ(Preferences::tooltipFontSize(), 14);
+    config.write("[General]\ntooltipFontSize=13.5\n");
+    EXPECT_EQ(Preferences::tooltipFontSize(), 13.5);
+    config.write("[General]\ntooltipFontSize=14.5\n"); // same length as before
+    EXPECT_EQ(Preferences::tooltipFontSize(), 14.5);
 }
 
 TEST_F(PreferencesTest, WriteReplacesTheFileInsteadOfRewritingItInPlace) {

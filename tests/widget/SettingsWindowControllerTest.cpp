@@ -162,6 +162,13 @@ TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
     }
 }
 
+TEST_F(SettingsWindowControllerTest, UninstalledFontNamesTheFallbackFontInTheLabel) {
+    config.write("[General]\ntooltipFontName=Uninstalled Family:style=Bold\ntooltipFontSize=16\n");
+    SettingsWindowController& c = open();
+    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("16"));
+    EXPECT_EQ(c.previewLabel()->font().weight(), QFont::Medium);
+}
+
 TEST_F(SettingsWindowControllerTest, SwitchStoresTheFlagAndNothingElse) {
     SettingsWindowController& c = open();
     const QString labelBefore = c.fontLabel()->text();

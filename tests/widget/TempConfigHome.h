@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,11 +34,18 @@ public:
         return m_dir.path() + QStringLiteral("/stamplet/stamplet.conf");
     }
 
-    void write(const QByteArray& content) const {
+    // Writes the file as another process would, some time after the previous write. QSettings
+    // tells a changed file by its size and modification time, and file systems stamp times by
+    // the clock tick, so two writes within a few milliseconds could otherwise look like one.
+    void write(const QByteArray& content) {
         QDir().mkpath(QFileInfo(settingsFile()).path());
         QFile file(settingsFile());
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(content);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        file.write(content);
+        m_lastWrite =
+            (m_lastWrite.isValid() ? m_lastWrite : QDateTime::currentDateTime()).addSecs(1);
+        file.setFileTime(m_lastWrite, QFileDevice::FileModificationTime);
     }
 
     QByteArray read() const {
@@ -49,6 +57,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QDateTime m_lastWrite;
     bool m_hadEarlier;
     QByteArray m_earlier;
 };
