@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -37,11 +38,12 @@ QString nextServiceName() {
 // Panels without our icon in their theme draw these. The light clock suits the dark panels
 // that most desktops use; the panel cannot tell us its colour over D-Bus.
 DBusImageList renderIconPixmaps() {
-    const QIcon icon(QStringLiteral(":/stamplet/stamplet.svg"));
+    const QString iconFile = QStringLiteral(":/stamplet/stamplet.svg");
     DBusImageList images;
-    if (icon.isNull()) {
-        return images;
+    if (!QFile::exists(iconFile)) {
+        return images; // a build without the program's resources, such as a test
     }
+    const QIcon icon(iconFile);
     for (const int size : std::array{16, 22, 24, 32, 48}) {
         const QImage image =
             icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -1,0 +1,215 @@
+#include "platform/dbus/AdaptiveStatusItem.h"
+
+#include "FakeStatusItem.h"
+#include "PrivateSessionBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QObject>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace stamplet {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Stands in for the panel's org.kde.StatusNotifierWatcher and counts registrations.
+class WatcherObject : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+public:
+    QStringList registered;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString& service) { registered.append(service); }
+};
+
+// A panel: its own bus connection that owns the watcher name while it runs.
+class Panel {
+public:
+    explicit Panel(testing::PrivateSessionBus& bus) : connection_(bus.connect()) {
+        connection_.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher_,
+                                   QDBusConnection::ExportAllSlots);
+        connection_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    }
+    ~Panel() { stop(); }
+    void stop() { connection_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
+    const QStringList& registered() const { return watcher_.registered; }
+    QDBusConnection& connection() { return connection_; }
+
+private:
+    QDBusConnection connection_;
+    WatcherObject watcher_;
+};
+
+// The XEmbed icon's stand-in; counts how many exist so a test sees it come and go.
+class TrackedTrayIcon : public testing::FakeStatusItem {
+public:
+    explicit TrackedTrayIcon(int& alive) : alive_(alive) { ++alive_; }
+    ~TrackedTrayIcon() override { --alive_; }
+
+private:
+    int& alive_;
+};
+
+std::vector<MenuEntry> statusMenu() {
+    return {
+        {false, "Launch at login", "", MenuAction::ToggleLaunchAtLogin, true, false},
+        {true, "", "", MenuAction::None, false, false},
+        {false, "Quit Stamplet", "q", MenuAction::Quit, false, false},
+    };
+}
+
+// The item is served on this same thread, so a blocking call would wait for itself: the reply
+// is awaited with the event loop running.
+QDBusMessage callAndWait(QDBusConnection& connection, const QDBusMessage& call) {
+    QDBusPendingCall pending = connection.asyncCall(call);
+    if (!QTest::qWaitFor([&] { return pending.isFinished(); }, 5000)) {
+        return {};
+    }
+    return pending.reply();
+}
+
+class AdaptiveStatusItemTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start"; }
+
+    std::unique_ptr<AdaptiveStatusItem> makeItem(QDBusConnection connection,
+                                                 std::chrono::milliseconds fallbackDelay = 50ms) {
+        return std::make_unique<AdaptiveStatusItem>(
+            connection,
+            [this] {
+                auto icon = std::make_unique<TrackedTrayIcon>(trayIconsAlive);
+                lastTrayIcon = icon.get();
+                return icon;
+            },
+            fallbackDelay);
+    }
+
+    // Reads a property of the registered item as a panel does.
+    QVariant itemProperty(Panel& panel, const QString& service, const QString& name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            service, QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << QStringLiteral("org.kde.StatusNotifierItem") << name;
+        const QDBusMessage reply = callAndWait(panel.connection(), get);
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    QVariant menuProperty(Panel& panel, const QString& service, int id, const QString& name) {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, QStringLiteral("/MenuBar"),
+                                                          QStringLiteral("com.canonical.dbusmenu"),
+                                                          QStringLiteral("GetProperty"));
+        get << id << name;
+        const QDBusMessage reply = callAndWait(panel.connection(), get);
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    testing::PrivateSessionBus bus;
+    int trayIconsAlive = 0;
+    TrackedTrayIcon* lastTrayIcon = nullptr;
+};
+
+TEST_F(AdaptiveStatusItemTest, WithoutABusItStaysTheTrayIcon) {
+    const QDBusConnection noBus = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/stamplet-test-bus"), QStringLiteral("no-bus"));
+    auto item = makeItem(noBus);
+    EXPECT_FALSE(item->usesStatusNotifier());
+    EXPECT_EQ(trayIconsAlive, 1);
+    item->setTitle(" 2023-11-14T22:13:20Z");
+    EXPECT_EQ(lastTrayIcon->title(), " 2023-11-14T22:13:20Z");
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
+}
+
+TEST_F(AdaptiveStatusItemTest, MovesToAPanelThatAppearsLaterWithTitleMenuAndCheckMark) {
+    auto item = makeItem(bus.connect());
+    std::vector<ClickKind> clicks;
+    item->setHandlers({[&](ClickKind kind) { clicks.push_back(kind); }, {}, {}});
+    item->setMenu(statusMenu());
+    item->setTitle(" 2023-11-14T22:13:20Z");
+    item->setMenuEntryChecked(0, true);
+    ASSERT_FALSE(item->usesStatusNotifier());
+    ASSERT_EQ(trayIconsAlive, 1);
+
+    Panel panel(bus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.registered().size() == 1; }, 5000));
+    EXPECT_TRUE(item->usesStatusNotifier());
+    EXPECT_EQ(trayIconsAlive, 0);
+
+    const QString service = panel.registered().front();
+    EXPECT_EQ(itemProperty(panel, service, QStringLiteral("XAyatanaLabel")).toString(),
+              QStringLiteral(" 2023-11-14T22:13:20Z"));
+    EXPECT_EQ(menuProperty(panel, service, 1, QStringLiteral("toggle-state")).toInt(), 1);
+    EXPECT_EQ(menuProperty(panel, service, 3, QStringLiteral("label")).toString(),
+              QStringLiteral("Quit Stamplet"));
+
+    // The handlers moved along.
+    callAndWait(panel.connection(),
+                QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+                                               QStringLiteral("org.kde.StatusNotifierItem"),
+                                               QStringLiteral("Activate"))
+                    << 0 << 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 5000));
+    EXPECT_EQ(clicks, std::vector<ClickKind>{ClickKind::Left});
+}
+
+TEST_F(AdaptiveStatusItemTest, PanelRestartWithinTheGraceRegistersAgainWithoutFallingBack) {
+    auto first = std::make_unique<Panel>(bus);
+    auto item = makeItem(bus.connect(), 300ms);
+    ASSERT_TRUE(item->usesStatusNotifier());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->registered().size() == 1; }, 5000));
+
+    first.reset();
+    Panel second(bus);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.registered().size() == 1; }, 5000));
+    QTest::qWait(600); // longer than the grace: the tray icon must not appear
+    EXPECT_TRUE(item->usesStatusNotifier());
+    EXPECT_EQ(trayIconsAlive, 0);
+}
+
+TEST_F(AdaptiveStatusItemTest, FallsBackToTheTrayIconWhenThePanelIsGoneWithItsState) {
+    auto panel = std::make_unique<Panel>(bus);
+    auto item = makeItem(bus.connect());
+    ASSERT_TRUE(item->usesStatusNotifier());
+    item->setMenu(statusMenu());
+    item->setTitle(" ✓ copied");
+    item->setMenuEntryChecked(0, true);
+
+    panel.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trayIconsAlive == 1; }, 5000));
+    EXPECT_FALSE(item->usesStatusNotifier());
+    EXPECT_EQ(lastTrayIcon->title(), " ✓ copied");
+    ASSERT_EQ(lastTrayIcon->entries.size(), 3u);
+    EXPECT_TRUE(lastTrayIcon->entries[0].checked);
+    EXPECT_TRUE(item->hasButton());
+}
+
+// A handler may run a nested event loop (a menu, a dialog). The realisation that called it
+// must survive until it returns, even if the panel changes meanwhile.
+TEST_F(AdaptiveStatusItemTest, SwitchWaitsUntilTheHandlerReturns) {
+    auto item = makeItem(bus.connect());
+    ASSERT_EQ(trayIconsAlive, 1);
+    std::unique_ptr<Panel> panel;
+    int aliveDuringHandler = -1;
+    item->setHandlers({[&](ClickKind) {
+                           panel = std::make_unique<Panel>(bus);
+                           QTest::qWait(300);
+                           aliveDuringHandler = trayIconsAlive;
+                       },
+                       {},
+                       {}});
+    lastTrayIcon->click(ClickKind::Right);
+    EXPECT_EQ(aliveDuringHandler, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->usesStatusNotifier(); }, 5000));
+    EXPECT_EQ(trayIconsAlive, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->registered().size() == 1; }, 5000));
+}
+
+} // namespace
+} // namespace stamplet
+
+#include "AdaptiveStatusItemTest.moc"
