@@ -6,9 +6,12 @@
 #include "platform/qt/UnixSignalBridge.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "ui/AlreadyRunningAlert.h"
+#include "ui/HoverTooltipPanel.h"
+#include "ui/Preferences.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -31,7 +34,11 @@ bool prepareX11Platform() {
 AppDelegate::AppDelegate()
     : scheduler_(this), pasteboard_(QGuiApplication::clipboard()),
       applicationCommands_([this] { aboutBox_.show(); }),
-      watcher(std::make_shared<ClipboardWatcher>(pasteboard_, scheduler_)) {}
+      watcher(std::make_shared<ClipboardWatcher>(pasteboard_, scheduler_)),
+      hover(HoverTooltipController::Services{mouseMonitor_, trust_, primarySelection_, pointer_,
+                                             scheduler_,
+                                             [] { return Preferences::tooltipEnabled(); }},
+            std::make_unique<HoverTooltipPanel>()) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -54,6 +61,22 @@ void AppDelegate::applicationDidFinishLaunching() {
                                                 [this] { return makeSettingsWindow(); }});
     // The receiver is in place before the first poll, and content present now is skipped.
     watcher->start();
+    startHoverWhenTrusted();
+}
+
+void AppDelegate::startHoverWhenTrusted() {
+    if (trust_.isTrusted()) {
+        hover.start();
+        return;
+    }
+    trust_.promptUserForTrust();
+    hoverRetryTimer =
+        scheduler_.scheduleRepeating(std::chrono::seconds(2), [self = QPointer<AppDelegate>(this)] {
+            if (!self || !self->trust_.isTrusted())
+                return;
+            self->hover.start();
+            self->hoverRetryTimer.reset(); // invalidates the timer
+        });
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -61,6 +84,9 @@ void AppDelegate::applicationWillTerminate() {
         return;
     terminated_ = true;
     watcher->stop();
+    hover.stop();
+    if (hoverRetryTimer)
+        hoverRetryTimer->invalidate();
 }
 
 int AppDelegate::main(int argc, char** argv) {

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/ClipboardWatcher.h"
+#include "core/HoverTooltipController.h"
 #include "core/StatusItemController.h"
 #include "platform/StatusItem.h"
 #include "platform/qt/QtApplicationCommands.h"
 #include "platform/qt/QtPasteboard.h"
+#include "platform/qt/QtPointerLocator.h"
+#include "platform/qt/QtPrimarySelection.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/SyslogSystemLog.h"
 #include "platform/qt/XdgAutostartLoginItem.h"
+#include "platform/x11/X11AccessibilityTrust.h"
+#include "platform/x11/XInputMouseMonitor.h"
 #include "ui/AboutBox.h"
 
 #include <QObject>
@@ -33,6 +38,9 @@ public:
 private:
     std::unique_ptr<StatusItem> makeStatusItem();
     std::unique_ptr<SettingsWindow> makeSettingsWindow();
+    // Starts the selection tooltip now if allowed; otherwise says once what is missing and
+    // checks again every 2 seconds.
+    void startHoverWhenTrusted();
 
     QtScheduler scheduler_;
     QtPasteboard pasteboard_;
@@ -40,10 +48,16 @@ private:
     XdgAutostartLoginItem loginItem_;
     AboutBox aboutBox_;
     QtApplicationCommands applicationCommands_;
+    XInputMouseMonitor mouseMonitor_;
+    X11AccessibilityTrust trust_{mouseMonitor_};
+    QtPrimarySelection primarySelection_;
+    QtPointerLocator pointer_;
 
     std::shared_ptr<ClipboardWatcher> watcher;
+    HoverTooltipController hover;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<StatusItemController> controller;
+    std::unique_ptr<Timer> hoverRetryTimer;
     bool terminated_ = false;
 };
 
