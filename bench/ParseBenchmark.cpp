@@ -53,6 +53,12 @@ const std::string proseTenMegabytes = prose(10u << 20);
 // Texts shaped like the longest possible match (a fraction) until their last byte.
 const std::string digitsKilobyte = "1700000000." + std::string(1024 - 12, '1') + "x";
 const std::string digitsTenMegabytes = "1700000000." + std::string((10u << 20) - 12, '1') + "x";
+// The one shape that has to be read to its end: a fraction whose fault is in the middle.
+const std::string digitsFaultInsideTenMegabytes = [] {
+    std::string text = "1700000000." + std::string((10u << 20) - 11, '1');
+    text[text.size() / 2] = 'x';
+    return text;
+}();
 
 } // namespace
 
@@ -77,5 +83,6 @@ BENCHMARK_CAPTURE(refuse, prose1KB, proseKilobyte);
 BENCHMARK_CAPTURE(refuse, prose10MB, proseTenMegabytes);
 BENCHMARK_CAPTURE(refuse, fractionShape1KB, digitsKilobyte);
 BENCHMARK_CAPTURE(refuse, fractionShape10MB, digitsTenMegabytes);
+BENCHMARK_CAPTURE(refuse, fractionShapeFaultInside10MB, digitsFaultInsideTenMegabytes);
 
 BENCHMARK_MAIN();
