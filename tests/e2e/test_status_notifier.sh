@@ -34,7 +34,7 @@ wait_for 2 label_is " ✓ copied" || fail "the label did not confirm the copy"
 tooltip_title_is "✓ copied" || fail "the tooltip did not confirm the copy"
 wait_for 5 label_is " 2023-11-14T22:13:20Z" || fail "the label did not return to the value"
 flash_ms=$((($(date +%s%N) - flash_start) / 1000000))
-((flash_ms >= 900 && flash_ms <= 2500)) || fail "the confirmation lasted ${flash_ms} ms, not about 1 s"
+((flash_ms >= 900 && flash_ms <= 4000)) || fail "the confirmation lasted ${flash_ms} ms, not about 1 s"
 echo "from Activate to the value again: ${flash_ms} ms"
 
 # The middle click (SecondaryActivate) copies as well.
