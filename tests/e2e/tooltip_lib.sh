@@ -94,3 +94,7 @@ wait_for_first_tooltip() {
     done
     return 1
 }
+
+process_gone() {
+    ! kill -0 "$1" 2>/dev/null
+}

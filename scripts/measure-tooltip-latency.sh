@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Measures the selection tooltip's latency under Xvfb: from the left-button release that ends a
+# drag-selection of a timestamp in xterm to the tooltip window being mapped, as an X client
+# sees both. Prints every sample and the median; the target is a median of at most 60 ms.
+#
+# Usage: scripts/measure-tooltip-latency.sh [SAMPLES] [SCREENSHOT.png]
+#   STAMPLET_BIN   the program to measure (default: an optimised build in build-latency)
+# With a second argument it also saves a screenshot of the tooltip over the terminal.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+samples=${1:-30}
+screenshot=${2:-}
+
+if [ -z "${STAMPLET_BIN:-}" ]; then
+    cmake -S . -B build-latency -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build build-latency --target stamplet >/dev/null
+    export STAMPLET_BIN=$root/build-latency/src/app/stamplet
+fi
+
+source "$root/tests/e2e/lib.sh"
+source "$root/tests/e2e/tooltip_lib.sh"
+
+probe=$E2E_TMP/tooltip-latency-probe
+c++ -std=c++20 -O2 -o "$probe" "$root/scripts/tooltip-latency-probe.cpp" -lX11 -lXi
+
+start_xvfb 1280x800x24
+start_term 300 300
+start_stamplet
+wait_for_first_tooltip || fail "no tooltip appeared"
+
+if [ -n "$screenshot" ]; then
+    read -r tip_x tip_y tip_w tip_h < <(tooltip_geometry)
+    # The terminal's first row and the tooltip above it, with a little room around both.
+    left=$((TERM_LEFT - 16))
+    top=$((tip_y - 16))
+    width=$((tip_x + tip_w + 16 - left))
+    height=$((TERM_TOP + CELL_H + 16 - top))
+    import -window root -crop "${width}x${height}+${left}+${top}" +repage "$screenshot"
+    echo "screenshot: $screenshot"
+fi
+
+"$probe" "$TOOLTIP_TEXT" "$samples" >"$E2E_TMP/latency.txt" &
+probe_pid=$!
+E2E_PIDS+=("$probe_pid")
+wait_for 10 grep -q ready "$E2E_TMP/latency.txt" || fail "the probe did not start"
+
+for i in $(seq 1 "$samples"); do
+    click_elsewhere
+    wait_for 5 tooltip_is_hidden || fail "sample $i: the tooltip did not hide"
+    drag_timestamp
+    wait_for 5 tooltip_is_visible || fail "sample $i: no tooltip"
+done
+wait_for 10 process_gone "$probe_pid" || fail "the probe missed some tooltips"
+
+grep -v ready "$E2E_TMP/latency.txt" | sort -n >"$E2E_TMP/sorted.txt"
+echo "release -> tooltip mapped, ms (sorted):" $(cat "$E2E_TMP/sorted.txt")
+count=$(wc -l <"$E2E_TMP/sorted.txt")
+median=$(awk -v n="$count" 'NR == int((n + 1) / 2) { a = $1 } NR == int(n / 2) + 1 { b = $1 }
+    END { printf "%.1f", (a + b) / 2 }' "$E2E_TMP/sorted.txt")
+echo "median: $median ms over $count samples (target: at most 60 ms)"
+awk -v m="$median" 'BEGIN { exit !(m <= 60) }'
