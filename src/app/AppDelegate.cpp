@@ -117,7 +117,11 @@ int AppDelegate::main(int argc, char** argv) {
         return 0;
     }
 
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    // Qt settles on its own D-Bus tray for the whole run the first time it is asked about the
+    // tray while a StatusNotifierWatcher is up, and a later fall-back to XEmbed would then show
+    // nothing; so ask only when the D-Bus item is not going to be used.
+    if (!AdaptiveStatusItem::statusNotifierWatcherIsRunning(QDBusConnection::sessionBus()) &&
+        !QSystemTrayIcon::isSystemTrayAvailable())
         std::fprintf(stderr, "stamplet: no system tray is running yet; the icon appears as "
                              "soon as one starts.\n");
 

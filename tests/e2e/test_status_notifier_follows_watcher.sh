@@ -52,4 +52,15 @@ choose_menu_item Up # "Quit Stamplet"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
 status=$(exit_status_of "$STAMPLET_PID")
 [ "$status" = 0 ] || fail "Quit Stamplet exited with status $status"
+
+# Started while a panel's watcher runs, the item still finds the XEmbed tray once the watcher
+# is gone: nothing may have tied Qt's tray icon to D-Bus in the meantime.
+start_watcher
+start_stamplet
+wait_for_item
+no_tray_icon || fail "an XEmbed icon was shown next to the StatusNotifierItem"
+stop_watcher
+wait_for 20 tray_icon_center || fail "the XEmbed icon did not appear after the watcher left"
+choose_menu_item Up # "Quit Stamplet"
+wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
 echo "PASS"

@@ -87,10 +87,14 @@ void AdaptiveStatusItem::popUpMenu() {
     }
 }
 
-bool AdaptiveStatusItem::watcherIsRunning() const {
-    const QDBusConnectionInterface* busInterface = bus_.isConnected() ? bus_.interface() : nullptr;
+bool AdaptiveStatusItem::statusNotifierWatcherIsRunning(const QDBusConnection& bus) {
+    const QDBusConnectionInterface* busInterface = bus.isConnected() ? bus.interface() : nullptr;
     return busInterface && busInterface->isServiceRegistered(
                                QString::fromLatin1(StatusNotifierItem::watcherService));
+}
+
+bool AdaptiveStatusItem::watcherIsRunning() const {
+    return statusNotifierWatcherIsRunning(bus_);
 }
 
 void AdaptiveStatusItem::watchTheWatcher() {

@@ -39,6 +39,9 @@ public:
 
     bool usesStatusNotifier() const;
 
+    // Whether a panel's watcher owns org.kde.StatusNotifierWatcher on the bus.
+    static bool statusNotifierWatcherIsRunning(const QDBusConnection& bus);
+
     bool hasButton() const override;
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;
