@@ -45,16 +45,22 @@ step() { echo "== $*"; }
 mkdir -p "$work"
 step "building the Release tree in $pkg_build"
 started=$SECONDS
-# The sanitizer and compiler settings of the calling test tree must not leak in.
+# The sanitizer settings of the calling test tree must not leak in.
 unset ASAN_OPTIONS UBSAN_OPTIONS
 cmake -S "$source_dir" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF -DSTAMPLET_BUILD_FUZZERS=OFF \
-    -DSTAMPLET_SANITIZE=OFF -DSTAMPLET_WERROR=ON >"$work/configure.log" 2>&1 ||
+    -DSTAMPLET_SANITIZE=OFF -DSTAMPLET_WERROR=OFF >"$work/configure.log" 2>&1 ||
     {
         cat "$work/configure.log" >&2
         fail "configuring the Release tree failed"
     }
-cmake --build "$pkg_build" -j"$jobs"
+cmake --build "$pkg_build" -j"$jobs" 2>&1 | tee "$work/build.log"
+# Warnings are errors in the test tree, which is the gate for them. Here they are only shown:
+# the optimiser adds its own at -O3 (-Wnull-dereference above all, often without cause), and a
+# user's package must not fail to build over one.
+if grep -q 'warning:' "$work/build.log"; then
+    echo "note: the Release build gave $(grep -c 'warning:' "$work/build.log") warning(s), see above" >&2
+fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$pkg_build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in the Release tree's cache"
 
