@@ -127,7 +127,13 @@ SettingsWindowController::SettingsWindowController()
         m_window->move(screen->availableGeometry().center() - m_window->rect().center());
 }
 
-SettingsWindowController::~SettingsWindowController() = default;
+SettingsWindowController::~SettingsWindowController() {
+    // The widgets go before this object's QObject part does: keep their last signals and
+    // events (a field losing focus as it goes) from reaching handlers that use them.
+    m_sizeField->removeEventFilter(this);
+    for (QObject* widget : m_window->findChildren<QObject*>())
+        widget->disconnect(this);
+}
 
 QWidget* SettingsWindowController::window() const {
     return m_window.get();

@@ -400,6 +400,24 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     EXPECT_EQ(c.sizeField()->text(), "20");
 }
 
+TEST_F(SettingsWindowControllerTest, GoingAwayWithAnUnfinishedEntryIsQuiet) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    c.makeKeyAndOrderFront();
+    c.sizeField()->setFocus();
+    c.sizeField()->selectAll();
+    QTest::keyClicks(c.sizeField(), "5");
+    typeAndCommit(c.bgHexField(), "#1");
+    c.bgHexField()->setFocus();
+    QTest::keyClicks(c.bgHexField(), "2");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window()));
+    ASSERT_TRUE(c.bgHexField()->hasFocus());
+    const int beepsBefore = beeps;
+    controller.reset();
+    EXPECT_EQ(beeps, beepsBefore);
+    EXPECT_FALSE(stored("tooltipBackgroundColor").isValid());
+}
+
 // Renders the window as it looks; with STAMPLET_SCREENSHOT set, saves the picture there.
 TEST_F(SettingsWindowControllerTest, PreviewPaintsThePillInTheTooltipColours) {
     SettingsWindowController& c = open();
