@@ -1,0 +1,139 @@
+#include "ui/HoverTooltipPanel.h"
+
+#include "TempConfigHome.h"
+#include "platform/qt/ScreenCoordinates.h"
+#include "ui/Preferences.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace stamplet {
+namespace {
+
+const std::string isoText = "2023-11-14T22:15:23Z";
+
+class HoverTooltipPanelTest : public ::testing::Test {
+protected:
+    const QLabel& label() const { return *panel.window().findChild<QLabel*>(); }
+    QRect screen() const { return QGuiApplication::primaryScreen()->geometry(); }
+    // Qt's downward y of an upward y on the primary screen.
+    int downward(int upwardY) const { return screen().bottom() - upwardY; }
+
+    TempConfigHome config;
+    HoverTooltipPanel panel;
+};
+
+TEST_F(HoverTooltipPanelTest, IsAClickThroughWindowThatNeverTakesFocus) {
+    const QWidget& window = panel.window();
+    EXPECT_TRUE(window.isWindow());
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(window.isVisible()) << "built hidden";
+}
+
+TEST_F(HoverTooltipPanelTest, ShowsTheTextPaddedBesideThePointer) {
+    panel.show(isoText, {100, 100});
+    const QWidget& window = panel.window();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(label().text().toStdString(), isoText);
+
+    const QSize text = label().size();
+    EXPECT_EQ(label().pos(), QPoint(10, 4));
+    EXPECT_EQ(window.size(), text + QSize(20, 8));
+    // Lower-left corner at (114, 116) in upward coordinates.
+    EXPECT_EQ(window.x(), 114);
+    EXPECT_EQ(window.geometry().bottom(), downward(116));
+}
+
+TEST_F(HoverTooltipPanelTest, StaysInsideTheScreenNearItsTopRightCorner) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    panel.show(isoText, ScreenCoordinates::toUpward(area.topRight()));
+    EXPECT_TRUE(area.contains(panel.window().geometry()))
+        << "flipped to the left of and below the pointer";
+}
+
+TEST_F(HoverTooltipPanelTest, RoundedCornersAreCutByTheMask) {
+    panel.show(isoText, {100, 100});
+    const QRegion mask = panel.window().mask();
+    const QRect frame = panel.window().rect();
+    EXPECT_FALSE(mask.contains(frame.topLeft()));
+    EXPECT_FALSE(mask.contains(frame.bottomRight()));
+    EXPECT_TRUE(mask.contains(frame.center()));
+    EXPECT_TRUE(mask.contains(QPoint(frame.center().x(), 0)));
+}
+
+TEST_F(HoverTooltipPanelTest, OneWindowReusedAcrossShowsAndHides) {
+    panel.hide(); // hiding while hidden does nothing
+    EXPECT_FALSE(panel.window().isVisible());
+
+    panel.show(isoText, {100, 100});
+    const WId first = panel.window().winId();
+    panel.show("2023-11-14T22:15:23.500Z", {300, 200});
+    EXPECT_EQ(panel.window().winId(), first);
+    EXPECT_EQ(panel.window().x(), 314);
+    EXPECT_EQ(label().text(), QStringLiteral("2023-11-14T22:15:23.500Z"));
+
+    panel.hide();
+    EXPECT_FALSE(panel.window().isVisible());
+    panel.show(isoText, {100, 100});
+    EXPECT_TRUE(panel.window().isVisible());
+    EXPECT_EQ(panel.window().winId(), first);
+}
+
+TEST_F(HoverTooltipPanelTest, StyleIsReadFromThePreferencesAtEachShow) {
+    Preferences::setTooltipBackground(QColor(10, 20, 30));
+    Preferences::setTooltipForeground(QColor(200, 100, 50));
+    Preferences::setTooltipFontSize(20);
+    panel.show(isoText, {100, 100});
+    const QSize smallerText = label().size();
+    EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(10, 20, 30));
+    EXPECT_EQ(label().palette().color(QPalette::WindowText), QColor(200, 100, 50));
+    EXPECT_EQ(label().font().pointSizeF(), 20.0);
+
+    // A change while shown waits for the next show.
+    Preferences::setTooltipBackground(QColor(90, 80, 70));
+    Preferences::setTooltipFontSize(30);
+    EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(10, 20, 30));
+    panel.show(isoText, {100, 100});
+    EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(90, 80, 70));
+    EXPECT_GT(label().width(), smallerText.width()) << "resized to the larger font";
+}
+
+TEST_F(HoverTooltipPanelTest, TranslucentBackgroundIsPaintedOpaque) {
+    Preferences::setTooltipBackground(QColor(10, 20, 30, 100));
+    panel.show(isoText, {100, 100});
+    EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(10, 20, 30));
+}
+
+TEST(ScreenCoordinatesTest, PixelsMapToTheUpwardFrameOfThePrimaryScreen) {
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(ScreenCoordinates::toUpward(primary.bottomLeft()), (ScreenPoint{0, 0}));
+    EXPECT_EQ(ScreenCoordinates::toUpward(primary.topLeft()),
+              (ScreenPoint{0, static_cast<double>(primary.height() - 1)}));
+
+    const auto frame = ScreenCoordinates::toUpward(primary);
+    EXPECT_EQ(frame.x, 0);
+    EXPECT_EQ(frame.y, 0);
+    EXPECT_EQ(frame.width, primary.width());
+    EXPECT_EQ(frame.height, primary.height());
+    // Every pixel of the screen lies inside its frame, in both coordinate systems.
+    EXPECT_TRUE(frame.contains(ScreenCoordinates::toUpward(primary.topRight())));
+    EXPECT_TRUE(frame.contains(ScreenCoordinates::toUpward(primary.bottomLeft())));
+    EXPECT_FALSE(frame.contains(ScreenCoordinates::toUpward(primary.topRight() + QPoint(1, 0))));
+    EXPECT_FALSE(frame.contains(ScreenCoordinates::toUpward(primary.topLeft() - QPoint(0, 1))));
+
+    // A rectangle placed by its upward lower-left corner comes back where it was.
+    const QRect box(40, 50, 30, 20);
+    const auto upward = ScreenCoordinates::toUpward(box);
+    EXPECT_EQ(ScreenCoordinates::topLeftOf({upward.x, upward.y}, box.size()), box.topLeft());
+}
+
+} // namespace
+} // namespace stamplet
