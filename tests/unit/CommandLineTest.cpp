@@ -106,33 +106,30 @@ struct StdinCase {
     int status;
 };
 
-class DecodeStandardInput : public ::testing::TestWithParam<StdinCase> {};
-
-TEST_P(DecodeStandardInput, EachLineIsOneText) {
-    const Outcome outcome = run({"decode"}, GetParam().input);
-    EXPECT_EQ(outcome.status, GetParam().status);
-    EXPECT_EQ(outcome.out, GetParam().output);
-    EXPECT_EQ(outcome.err, "");
+TEST(CommandLineTest, DecodeStandardInputLineByLine) {
+    const StdinCase cases[] = {
+        StdinCase{"empty", "", "", 0},
+        StdinCase{"oneLine", "1700000000\n", "2023-11-14T22:13:20Z\n", 0},
+        StdinCase{"lastLineWithoutLineFeed", "1700000000\n1700000000123",
+                  "2023-11-14T22:13:20Z\n2023-11-14T22:13:20.123Z\n", 0},
+        StdinCase{"carriageReturnIsTrimmed", "1700000000\r\n", "2023-11-14T22:13:20Z\n", 0},
+        StdinCase{"emptyLineIsAnUnrecognisedText", "1700000000\n\n1700000000\n",
+                  "2023-11-14T22:13:20Z\n\n2023-11-14T22:13:20Z\n", 1},
+        StdinCase{"loneLineFeed", "\n", "\n", 1},
+        StdinCase{"binaryAndInvalidUtf8", "\0\xFF\xFE\n1700000000\n\xC3\x28\n"s,
+                  "\n2023-11-14T22:13:20Z\n\n", 1},
+        StdinCase{"nulInsideATimestamp",
+                  "1700\0"
+                  "000000\n"s,
+                  "\n", 1}};
+    for (const auto& [name, input, output, status] : cases) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = run({"decode"}, input);
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_EQ(outcome.out, output);
+        EXPECT_EQ(outcome.err, "");
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, DecodeStandardInput,
-    ::testing::Values(StdinCase{"empty", "", "", 0},
-                      StdinCase{"oneLine", "1700000000\n", "2023-11-14T22:13:20Z\n", 0},
-                      StdinCase{"lastLineWithoutLineFeed", "1700000000\n1700000000123",
-                                "2023-11-14T22:13:20Z\n2023-11-14T22:13:20.123Z\n", 0},
-                      StdinCase{"carriageReturnIsTrimmed", "1700000000\r\n",
-                                "2023-11-14T22:13:20Z\n", 0},
-                      StdinCase{"emptyLineIsAnUnrecognisedText", "1700000000\n\n1700000000\n",
-                                "2023-11-14T22:13:20Z\n\n2023-11-14T22:13:20Z\n", 1},
-                      StdinCase{"loneLineFeed", "\n", "\n", 1},
-                      StdinCase{"binaryAndInvalidUtf8", "\0\xFF\xFE\n1700000000\n\xC3\x28\n"s,
-                                "\n2023-11-14T22:13:20Z\n\n", 1},
-                      StdinCase{"nulInsideATimestamp",
-                                "1700\0"
-                                "000000\n"s,
-                                "\n", 1}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CommandLineTest, DecodeLinesLongerThanAReadBlock) {
     const std::string padding(300000, ' ');

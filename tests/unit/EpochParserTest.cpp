@@ -64,292 +64,277 @@ std::string fullwidthDigits(const std::string& asciiDigits) {
     return text;
 }
 
-// Readable test names: the case's own name instead of an index.
-const auto caseName = [](const auto& info) { return std::string(info.param.name); };
-
 struct RecognisedCase {
     const char* name;
     std::string text;
     std::string iso;
 };
 
-void PrintTo(const RecognisedCase& value, std::ostream* os) {
-    *os << value.name;
-}
-
-class Recognised : public ::testing::TestWithParam<RecognisedCase> {};
-
-TEST_P(Recognised, ShowsTheInstantItNames) {
-    const auto parsed = EpochParser::parse(GetParam().text);
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(isoString(*parsed), GetParam().iso);
+// Each table runs as one test: a process per case would cost more than the cases themselves.
+void expectRecognised(const std::vector<RecognisedCase>& cases) {
+    for (const auto& [name, text, iso] : cases) {
+        SCOPED_TRACE(name);
+        const auto parsed = EpochParser::parse(text);
+        EXPECT_TRUE(parsed.has_value());
+        if (parsed) {
+            EXPECT_EQ(isoString(*parsed), iso);
+        }
+    }
 }
 
 const std::string ulid1700 = "01HF7YAT00ABCDEFGHJKMNPQRS";
 const std::string ulid1700Lower = "01hf7yat00abcdefghjkmnpqrs";
 
-INSTANTIATE_TEST_SUITE_P(
-    Decimal, Recognised,
-    ::testing::Values(
-        RecognisedCase{"seconds", "1700000000", "2023-11-14T22:13:20Z"},
-        RecognisedCase{"fraction", "1700000000.5", "2023-11-14T22:13:20.500Z"},
-        // As long as a millisecond or microsecond count, but with a point.
-        RecognisedCase{"fractionOfThirteenCharacters", "1700000000.12", "2023-11-14T22:13:20.120Z"},
-        RecognisedCase{"fractionOfSixteenCharacters", "1700000000.12345",
-                       "2023-11-14T22:13:20.123Z"},
-        RecognisedCase{"longFractionTruncates", "1700000000.9999", "2023-11-14T22:13:20.999Z"},
-        RecognisedCase{"milliseconds", "1700000000123", "2023-11-14T22:13:20.123Z"},
-        RecognisedCase{"microseconds", "1700000000123456", "2023-11-14T22:13:20.123Z"},
-        RecognisedCase{"millisecondsOnWholeSecond", "1700000000000", "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"leadingZeroMinimum", "0978307200", "2001-01-01T00:00:00Z"},
-        RecognisedCase{"maximum", "4102444799", "2099-12-31T23:59:59Z"},
-        RecognisedCase{"maximumInMilliseconds", "4102444799000", "2099-12-31T23:59:59.000Z"},
-        RecognisedCase{"maximumInMicroseconds", "4102444799000000", "2099-12-31T23:59:59.000Z"},
-        RecognisedCase{"maximumWithZeroFraction", "4102444799.000", "2099-12-31T23:59:59.000Z"},
-        RecognisedCase{"millisecondCountThatMultipliesBackShort", "2160495055107",
-                       "2038-06-18T17:30:55.107Z"},
-        RecognisedCase{"leapDay", "1709164800", "2024-02-29T00:00:00Z"},
-        RecognisedCase{"endOfLeapYear", "1735689599", "2024-12-31T23:59:59Z"}),
-    caseName);
+TEST(EpochParserTest, DecimalIsRecognised) {
+    expectRecognised(
+        {RecognisedCase{"seconds", "1700000000", "2023-11-14T22:13:20Z"},
+         RecognisedCase{"fraction", "1700000000.5", "2023-11-14T22:13:20.500Z"},
+         // As long as a millisecond or microsecond count, but with a point.
+         RecognisedCase{"fractionOfThirteenCharacters", "1700000000.12",
+                        "2023-11-14T22:13:20.120Z"},
+         RecognisedCase{"fractionOfSixteenCharacters", "1700000000.12345",
+                        "2023-11-14T22:13:20.123Z"},
+         RecognisedCase{"longFractionTruncates", "1700000000.9999", "2023-11-14T22:13:20.999Z"},
+         RecognisedCase{"milliseconds", "1700000000123", "2023-11-14T22:13:20.123Z"},
+         RecognisedCase{"microseconds", "1700000000123456", "2023-11-14T22:13:20.123Z"},
+         RecognisedCase{"millisecondsOnWholeSecond", "1700000000000", "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"leadingZeroMinimum", "0978307200", "2001-01-01T00:00:00Z"},
+         RecognisedCase{"maximum", "4102444799", "2099-12-31T23:59:59Z"},
+         RecognisedCase{"maximumInMilliseconds", "4102444799000", "2099-12-31T23:59:59.000Z"},
+         RecognisedCase{"maximumInMicroseconds", "4102444799000000", "2099-12-31T23:59:59.000Z"},
+         RecognisedCase{"maximumWithZeroFraction", "4102444799.000", "2099-12-31T23:59:59.000Z"},
+         RecognisedCase{"millisecondCountThatMultipliesBackShort", "2160495055107",
+                        "2038-06-18T17:30:55.107Z"},
+         RecognisedCase{"leapDay", "1709164800", "2024-02-29T00:00:00Z"},
+         RecognisedCase{"endOfLeapYear", "1735689599", "2024-12-31T23:59:59Z"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Trimming, Recognised,
-    ::testing::Values(
-        RecognisedCase{"spacesAndLineFeed", "  1700000000\n", "2023-11-14T22:13:20Z"},
-        RecognisedCase{"crlf", "1700000000\r\n", "2023-11-14T22:13:20Z"},
-        RecognisedCase{"asciiControls", "\t\v\f\r\n1700000000\t\v\f\r\n", "2023-11-14T22:13:20Z"},
-        RecognisedCase{"noBreakSpaceAfter", "1700000000" + noBreakSpace, "2023-11-14T22:13:20Z"},
-        RecognisedCase{"nextLineBefore", nextLine + "1700000000", "2023-11-14T22:13:20Z"},
-        RecognisedCase{"lineAndParagraphSeparators",
-                       lineSeparator + "1700000000" + paragraphSeparator, "2023-11-14T22:13:20Z"},
-        RecognisedCase{"ideographicSpace", ideographicSpace + "1700000000" + ideographicSpace,
-                       "2023-11-14T22:13:20Z"},
-        RecognisedCase{"otherSpaceSeparators",
-                       ogham + emSpace + narrowNoBreak + "1700000000" + mathSpace + emSpace,
-                       "2023-11-14T22:13:20Z"},
-        RecognisedCase{"aroundUuid", " \t018bcfe5-6800-7abc-8def-0123456789ab\r\n",
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"megabyteOfWhitespace",
-                       std::string(1 << 20, ' ') + "1700000000" + repeat(ideographicSpace, 1000),
-                       "2023-11-14T22:13:20Z"}),
-    caseName);
+TEST(EpochParserTest, SurroundingWhitespaceIsTrimmed) {
+    expectRecognised(
+        {RecognisedCase{"spacesAndLineFeed", "  1700000000\n", "2023-11-14T22:13:20Z"},
+         RecognisedCase{"crlf", "1700000000\r\n", "2023-11-14T22:13:20Z"},
+         RecognisedCase{"asciiControls", "\t\v\f\r\n1700000000\t\v\f\r\n", "2023-11-14T22:13:20Z"},
+         RecognisedCase{"noBreakSpaceAfter", "1700000000" + noBreakSpace, "2023-11-14T22:13:20Z"},
+         RecognisedCase{"nextLineBefore", nextLine + "1700000000", "2023-11-14T22:13:20Z"},
+         RecognisedCase{"lineAndParagraphSeparators",
+                        lineSeparator + "1700000000" + paragraphSeparator, "2023-11-14T22:13:20Z"},
+         RecognisedCase{"ideographicSpace", ideographicSpace + "1700000000" + ideographicSpace,
+                        "2023-11-14T22:13:20Z"},
+         RecognisedCase{"otherSpaceSeparators",
+                        ogham + emSpace + narrowNoBreak + "1700000000" + mathSpace + emSpace,
+                        "2023-11-14T22:13:20Z"},
+         RecognisedCase{"aroundUuid", " \t018bcfe5-6800-7abc-8def-0123456789ab\r\n",
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"megabyteOfWhitespace",
+                        std::string(1 << 20, ' ') + "1700000000" + repeat(ideographicSpace, 1000),
+                        "2023-11-14T22:13:20Z"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    ObjectId, Recognised,
-    ::testing::Values(
-        RecognisedCase{"lowerCase", "6553f1000000000000000000", "2023-11-14T22:13:20Z"},
-        RecognisedCase{"upperCase", "6553F1000000000000000000", "2023-11-14T22:13:20Z"},
-        RecognisedCase{"minimum", "3a4fc880" + std::string(16, '0'), "2001-01-01T00:00:00Z"},
-        RecognisedCase{"maximum", "f48656ff" + std::string(16, '0'), "2099-12-31T23:59:59Z"},
-        RecognisedCase{"decimalDigitsOnly", "600000000000000000000000", "2021-01-14T08:25:36Z"},
-        RecognisedCase{"tailIsIgnored", "6553f100ffffffffFFFFFFFF", "2023-11-14T22:13:20Z"}),
-    caseName);
+TEST(EpochParserTest, ObjectIdIsRecognised) {
+    expectRecognised(
+        {RecognisedCase{"lowerCase", "6553f1000000000000000000", "2023-11-14T22:13:20Z"},
+         RecognisedCase{"upperCase", "6553F1000000000000000000", "2023-11-14T22:13:20Z"},
+         RecognisedCase{"minimum", "3a4fc880" + std::string(16, '0'), "2001-01-01T00:00:00Z"},
+         RecognisedCase{"maximum", "f48656ff" + std::string(16, '0'), "2099-12-31T23:59:59Z"},
+         RecognisedCase{"decimalDigitsOnly", "600000000000000000000000", "2021-01-14T08:25:36Z"},
+         RecognisedCase{"tailIsIgnored", "6553f100ffffffffFFFFFFFF", "2023-11-14T22:13:20Z"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Ulid, Recognised,
-    ::testing::Values(
-        RecognisedCase{"upperCase", ulid1700, "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"lowerCase", ulid1700Lower, "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"mixedCase", "01Hf7yAT00aBcDeFgHjKmNpQrS", "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"allDigits", "01700000000000000000000000", "2012-06-18T14:29:56.352Z"},
-        RecognisedCase{"millisecondCountThatMultipliesBackShort", "01YW3RMM83ABCDEFGHJKMNPQRS",
-                       "2038-06-18T17:30:55.107Z"},
-        RecognisedCase{"minimum", "00WF3TED00ABCDEFGHJKMNPQRS", "2001-01-01T00:00:00.000Z"},
-        RecognisedCase{"maximum", "03QCPC7N0RABCDEFGHJKMNPQRS", "2099-12-31T23:59:59.000Z"},
-        // Full upper-casing: characters that become several letters count as several.
-        RecognisedCase{"sharpSBecomesTwoLetters", "01HF7YAT00ABCDEFGHJKMNPQ" + sharpS,
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"longSBecomesOneLetter", "01HF7YAT00ABCDEFGHJKMNPQR" + longS,
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"ligatureFF", "01HF7YAT00ABCDE" + ligatureFF + "HJKMNPQRS",
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"ligatureLongST", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureLongST,
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"ligatureST", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureST,
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"longSInTimePart", "01HF7YAT00" + repeat(longS, 16),
-                       "2023-11-14T22:13:20.000Z"}),
-    caseName);
+TEST(EpochParserTest, UlidIsRecognised) {
+    expectRecognised(
+        {RecognisedCase{"upperCase", ulid1700, "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"lowerCase", ulid1700Lower, "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"mixedCase", "01Hf7yAT00aBcDeFgHjKmNpQrS", "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"allDigits", "01700000000000000000000000", "2012-06-18T14:29:56.352Z"},
+         RecognisedCase{"millisecondCountThatMultipliesBackShort", "01YW3RMM83ABCDEFGHJKMNPQRS",
+                        "2038-06-18T17:30:55.107Z"},
+         RecognisedCase{"minimum", "00WF3TED00ABCDEFGHJKMNPQRS", "2001-01-01T00:00:00.000Z"},
+         RecognisedCase{"maximum", "03QCPC7N0RABCDEFGHJKMNPQRS", "2099-12-31T23:59:59.000Z"},
+         // Full upper-casing: characters that become several letters count as several.
+         RecognisedCase{"sharpSBecomesTwoLetters", "01HF7YAT00ABCDEFGHJKMNPQ" + sharpS,
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"longSBecomesOneLetter", "01HF7YAT00ABCDEFGHJKMNPQR" + longS,
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"ligatureFF", "01HF7YAT00ABCDE" + ligatureFF + "HJKMNPQRS",
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"ligatureLongST", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureLongST,
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"ligatureST", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureST,
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"longSInTimePart", "01HF7YAT00" + repeat(longS, 16),
+                        "2023-11-14T22:13:20.000Z"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Uuid, Recognised,
-    ::testing::Values(
-        RecognisedCase{"version7", "018bcfe5-6800-7abc-8def-0123456789ab",
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"version7UpperCase", "018BCFE5-6800-7ABC-8DEF-0123456789AB",
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"version7MixedCase", "018bCfE5-6800-7aBc-8DeF-0123456789aB",
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"version7MultipliesBackShort", "01f7078a-5103-7abc-8def-0123456789ab",
-                       "2038-06-18T17:30:55.107Z"},
-        RecognisedCase{"version1", "04c29687-833b-11ee-8def-0123456789ab",
-                       "2023-11-14T22:13:20.123Z"},
-        RecognisedCase{"version6", "1ee833b0-4c29-6687-8def-0123456789ab",
-                       "2023-11-14T22:13:20.123Z"},
-        // Made at exactly 1700000000001 ms: rounding the whole tick count to a double first
-        // would show .000.
-        RecognisedCase{"version1AtExactMillisecond", "04afe710-833b-11ee-8def-0123456789ab",
-                       "2023-11-14T22:13:20.001Z"},
-        RecognisedCase{"version6AtExactMillisecond", "1ee833b0-4afe-6710-8def-0123456789ab",
-                       "2023-11-14T22:13:20.001Z"},
-        RecognisedCase{"version1AtExactSecond", "04afc000-833b-11ee-8def-0123456789ab",
-                       "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"version1UpperCaseVariantIgnored", "04AFE710-833B-11EE-0000-0123456789AB",
-                       "2023-11-14T22:13:20.001Z"}),
-    caseName);
+TEST(EpochParserTest, UuidIsRecognised) {
+    expectRecognised(
+        {RecognisedCase{"version7", "018bcfe5-6800-7abc-8def-0123456789ab",
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"version7UpperCase", "018BCFE5-6800-7ABC-8DEF-0123456789AB",
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"version7MixedCase", "018bCfE5-6800-7aBc-8DeF-0123456789aB",
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"version7MultipliesBackShort", "01f7078a-5103-7abc-8def-0123456789ab",
+                        "2038-06-18T17:30:55.107Z"},
+         RecognisedCase{"version1", "04c29687-833b-11ee-8def-0123456789ab",
+                        "2023-11-14T22:13:20.123Z"},
+         RecognisedCase{"version6", "1ee833b0-4c29-6687-8def-0123456789ab",
+                        "2023-11-14T22:13:20.123Z"},
+         // Made at exactly 1700000000001 ms: rounding the whole tick count to a double first
+         // would show .000.
+         RecognisedCase{"version1AtExactMillisecond", "04afe710-833b-11ee-8def-0123456789ab",
+                        "2023-11-14T22:13:20.001Z"},
+         RecognisedCase{"version6AtExactMillisecond", "1ee833b0-4afe-6710-8def-0123456789ab",
+                        "2023-11-14T22:13:20.001Z"},
+         RecognisedCase{"version1AtExactSecond", "04afc000-833b-11ee-8def-0123456789ab",
+                        "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"version1UpperCaseVariantIgnored", "04AFE710-833B-11EE-0000-0123456789AB",
+                        "2023-11-14T22:13:20.001Z"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Snowflake, Recognised,
-    ::testing::Values(
-        RecognisedCase{"nineteenDigits", "1724551110456246272", "2023-11-14T22:13:20.000Z"},
-        RecognisedCase{"valueOneIsTheEpoch", "00000000000000001", "2010-11-04T01:42:54.657Z"},
-        RecognisedCase{"seventeenDigits", "10000000000000000", "2010-12-01T15:59:20.448Z"},
-        RecognisedCase{"largest", "9999999999999999999", "2086-05-23T19:32:45.672Z"},
-        RecognisedCase{"nanosecondCountIsReadAsSnowflake", "1700000000000000000",
-                       "2023-09-08T04:15:59.129Z"},
-        RecognisedCase{"multipliesBackShort", "3656007362071756800", "2038-06-18T17:30:55.107Z"}),
-    caseName);
+TEST(EpochParserTest, SnowflakeIsRecognised) {
+    expectRecognised(
+        {RecognisedCase{"nineteenDigits", "1724551110456246272", "2023-11-14T22:13:20.000Z"},
+         RecognisedCase{"valueOneIsTheEpoch", "00000000000000001", "2010-11-04T01:42:54.657Z"},
+         RecognisedCase{"seventeenDigits", "10000000000000000", "2010-12-01T15:59:20.448Z"},
+         RecognisedCase{"largest", "9999999999999999999", "2086-05-23T19:32:45.672Z"},
+         RecognisedCase{"nanosecondCountIsReadAsSnowflake", "1700000000000000000",
+                        "2023-09-08T04:15:59.129Z"},
+         RecognisedCase{"multipliesBackShort", "3656007362071756800", "2038-06-18T17:30:55.107Z"}});
+}
 
 struct RefusedCase {
     const char* name;
     std::string text;
 };
 
-void PrintTo(const RefusedCase& value, std::ostream* os) {
-    *os << value.name;
+void expectRefused(const std::vector<RefusedCase>& cases) {
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(EpochParser::parse(text).has_value());
+    }
 }
 
-class Refused : public ::testing::TestWithParam<RefusedCase> {};
-
-TEST_P(Refused, YieldsNothing) {
-    EXPECT_FALSE(EpochParser::parse(GetParam().text).has_value());
+TEST(EpochParserTest, BlankIsRefused) {
+    expectRefused({RefusedCase{"empty", ""}, RefusedCase{"threeSpaces", "   "},
+                   RefusedCase{"lineFeedAndTab", "\n\t"},
+                   RefusedCase{"onlyUnicodeSpaces", noBreakSpace + ideographicSpace}});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blank, Refused,
-    ::testing::Values(RefusedCase{"empty", ""}, RefusedCase{"threeSpaces", "   "},
-                      RefusedCase{"lineFeedAndTab", "\n\t"},
-                      RefusedCase{"onlyUnicodeSpaces", noBreakSpace + ideographicSpace}),
-    caseName);
+TEST(EpochParserTest, DecimalIsRefused) {
+    expectRefused(
+        {RefusedCase{"innerSpace", "1700 000000"},
+         RefusedCase{"elevenDigits", "17000000001"},
+         RefusedCase{"twelveDigits", "170000000012"},
+         RefusedCase{"fourteenDigits", "17000000001234"},
+         RefusedCase{"fifteenDigits", "170000000012345"},
+         RefusedCase{"plusSign", "+1700000000"},
+         RefusedCase{"minusSign", "-1700000000"},
+         RefusedCase{"exponent", "1.7e9"},
+         RefusedCase{"pointWithoutFraction", "1700000000."},
+         RefusedCase{"fractionWithoutInteger", ".5"},
+         RefusedCase{"nineIntegerDigits", "170000000.5"},
+         RefusedCase{"elevenIntegerDigits", "17000000000.5"},
+         RefusedCase{"twoPoints", "1700000000.5.5"},
+         RefusedCase{"fractionExponent", "1700000000.5e1"},
+         RefusedCase{"thousandsSeparators", "1,700,000,000"},
+         RefusedCase{"beforeMinimum", "0978307199"},
+         RefusedCase{"afterMaximum", "4102444800"},
+         RefusedCase{"fractionAfterMaximum", "4102444799.001"},
+         RefusedCase{"millisecondAfterMaximum", "4102444799001"},
+         RefusedCase{"microsecondAfterMaximum", "4102444799000001"},
+         RefusedCase{"arabicIndicDigits", arabicIndicDigits("1700000000")},
+         RefusedCase{"fullwidthDigits", fullwidthDigits("1700000000")},
+         RefusedCase{"fullwidthMilliseconds", fullwidthDigits("1700000000000")},
+         RefusedCase{"nonAsciiFraction", "1700000000." + arabicIndicDigits("5")},
+         RefusedCase{"nonAsciiInteger", arabicIndicDigits("1") + "700000000.5"},
+         RefusedCase{"zeroWidthSpaceIsNotTrimmed", zeroWidthSpace + "1700000000"},
+         RefusedCase{"byteOrderMarkIsNotTrimmed", byteOrderMark + "1700000000"},
+         RefusedCase{"mongolianVowelSeparatorIsNotTrimmed", "1700000000" + mongolianVowelSeparator},
+         RefusedCase{"nulByte", "1700000000\0"s},
+         RefusedCase{"nulInside", "17000\0"
+                                  "0000"s},
+         RefusedCase{"twentyDigits", "17000000000000000000"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Decimal, Refused,
-    ::testing::Values(
-        RefusedCase{"innerSpace", "1700 000000"}, RefusedCase{"elevenDigits", "17000000001"},
-        RefusedCase{"twelveDigits", "170000000012"},
-        RefusedCase{"fourteenDigits", "17000000001234"},
-        RefusedCase{"fifteenDigits", "170000000012345"}, RefusedCase{"plusSign", "+1700000000"},
-        RefusedCase{"minusSign", "-1700000000"}, RefusedCase{"exponent", "1.7e9"},
-        RefusedCase{"pointWithoutFraction", "1700000000."},
-        RefusedCase{"fractionWithoutInteger", ".5"},
-        RefusedCase{"nineIntegerDigits", "170000000.5"},
-        RefusedCase{"elevenIntegerDigits", "17000000000.5"},
-        RefusedCase{"twoPoints", "1700000000.5.5"},
-        RefusedCase{"fractionExponent", "1700000000.5e1"},
-        RefusedCase{"thousandsSeparators", "1,700,000,000"},
-        RefusedCase{"beforeMinimum", "0978307199"}, RefusedCase{"afterMaximum", "4102444800"},
-        RefusedCase{"fractionAfterMaximum", "4102444799.001"},
-        RefusedCase{"millisecondAfterMaximum", "4102444799001"},
-        RefusedCase{"microsecondAfterMaximum", "4102444799000001"},
-        RefusedCase{"arabicIndicDigits", arabicIndicDigits("1700000000")},
-        RefusedCase{"fullwidthDigits", fullwidthDigits("1700000000")},
-        RefusedCase{"fullwidthMilliseconds", fullwidthDigits("1700000000000")},
-        RefusedCase{"nonAsciiFraction", "1700000000." + arabicIndicDigits("5")},
-        RefusedCase{"nonAsciiInteger", arabicIndicDigits("1") + "700000000.5"},
-        RefusedCase{"zeroWidthSpaceIsNotTrimmed", zeroWidthSpace + "1700000000"},
-        RefusedCase{"byteOrderMarkIsNotTrimmed", byteOrderMark + "1700000000"},
-        RefusedCase{"mongolianVowelSeparatorIsNotTrimmed", "1700000000" + mongolianVowelSeparator},
-        RefusedCase{"nulByte", "1700000000\0"s},
-        RefusedCase{"nulInside", "17000\0"
-                                 "0000"s},
-        RefusedCase{"twentyDigits", "17000000000000000000"}),
-    caseName);
+TEST(EpochParserTest, InvalidUtf8IsRefused) {
+    expectRefused({RefusedCase{"strayContinuationByte", "1700000000\x80"},
+                   RefusedCase{"loneLeadByte", "\xC2"
+                                               "1700000000"},
+                   RefusedCase{"truncatedNoBreakSpace", "1700000000\xC2"},
+                   // Overlong and surrogate spellings of whitespace must not be trimmed.
+                   RefusedCase{"overlongSpace", "\xC0\xA0"
+                                                "1700000000"},
+                   RefusedCase{"overlongNoBreakSpace", "1700000000\xE0\x82\xA0"},
+                   RefusedCase{"surrogate", "1700000000\xED\xA0\x80"},
+                   RefusedCase{"aboveUnicode", "1700000000\xF4\x90\x80\x80"},
+                   RefusedCase{"continuationAfterSpace", "1700000000 \x80"},
+                   RefusedCase{"ulidWithInvalidByte", "01HF7YAT00ABCDEFGHJKMNPQR\xFF"},
+                   // An overlong "S" and an overlong sharp s must not upper-case to letters.
+                   RefusedCase{"ulidWithOverlongLetter", "01HF7YAT00ABCDEFGHJKMNPQR\xC1\x93"},
+                   RefusedCase{"ulidWithOverlongSharpS", "01HF7YAT00ABCDEFGHJKMNPQ\xE0\x83\x9F"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    InvalidUtf8, Refused,
-    ::testing::Values(RefusedCase{"strayContinuationByte", "1700000000\x80"},
-                      RefusedCase{"loneLeadByte", "\xC2"
-                                                  "1700000000"},
-                      RefusedCase{"truncatedNoBreakSpace", "1700000000\xC2"},
-                      // Overlong and surrogate spellings of whitespace must not be trimmed.
-                      RefusedCase{"overlongSpace", "\xC0\xA0"
-                                                   "1700000000"},
-                      RefusedCase{"overlongNoBreakSpace", "1700000000\xE0\x82\xA0"},
-                      RefusedCase{"surrogate", "1700000000\xED\xA0\x80"},
-                      RefusedCase{"aboveUnicode", "1700000000\xF4\x90\x80\x80"},
-                      RefusedCase{"continuationAfterSpace", "1700000000 \x80"},
-                      RefusedCase{"ulidWithInvalidByte", "01HF7YAT00ABCDEFGHJKMNPQR\xFF"},
-                      // An overlong "S" and an overlong sharp s must not upper-case to letters.
-                      RefusedCase{"ulidWithOverlongLetter", "01HF7YAT00ABCDEFGHJKMNPQR\xC1\x93"},
-                      RefusedCase{"ulidWithOverlongSharpS",
-                                  "01HF7YAT00ABCDEFGHJKMNPQ\xE0\x83\x9F"}),
-    caseName);
+TEST(EpochParserTest, ObjectIdIsRefused) {
+    expectRefused({RefusedCase{"twentyThreeDigits", "6553f100000000000000000"},
+                   RefusedCase{"twentyFiveDigits", "6553f10000000000000000000"},
+                   RefusedCase{"hexPrefix", "0x6553f1000000000000000000"},
+                   RefusedCase{"letterOutsideHex", "6553f100000000000000000g"},
+                   RefusedCase{"beforeMinimum", "3a4fc87f" + std::string(16, '0')},
+                   RefusedCase{"afterMaximum", "f4865700" + std::string(16, '0')},
+                   RefusedCase{"largest", "ffffffff" + std::string(16, '0')}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    ObjectId, Refused,
-    ::testing::Values(RefusedCase{"twentyThreeDigits", "6553f100000000000000000"},
-                      RefusedCase{"twentyFiveDigits", "6553f10000000000000000000"},
-                      RefusedCase{"hexPrefix", "0x6553f1000000000000000000"},
-                      RefusedCase{"letterOutsideHex", "6553f100000000000000000g"},
-                      RefusedCase{"beforeMinimum", "3a4fc87f" + std::string(16, '0')},
-                      RefusedCase{"afterMaximum", "f4865700" + std::string(16, '0')},
-                      RefusedCase{"largest", "ffffffff" + std::string(16, '0')}),
-    caseName);
+TEST(EpochParserTest, UlidIsRefused) {
+    expectRefused(
+        {RefusedCase{"letterI", "01HF7YAT00ABCDEFGHJKMNPQRI"},
+         RefusedCase{"letterL", "01HF7YAT00ABCDEFGHJKMNPQRL"},
+         RefusedCase{"letterO", "01HF7YAT00ABCDEFGHJKMNPQRO"},
+         RefusedCase{"letterU", "01HF7YAT00ABCDEFGHJKMNPQRU"},
+         RefusedCase{"lowerL", "01hf7yat00abcdefghjkmnpqrl"},
+         RefusedCase{"hyphen", "01HF7YAT00-BCDEFGHJKMNPQRS"},
+         RefusedCase{"twentyFive", "01HF7YAT00ABCDEFGHJKMNPQR"},
+         RefusedCase{"twentySeven", "01HF7YAT00ABCDEFGHJKMNPQRST"},
+         RefusedCase{"sharpSMakesTwentySeven", "01HF7YAT00ABCDEFGHJKMNPQR" + sharpS},
+         RefusedCase{"dotlessIBecomesI", "01HF7YAT00ABCDEFGHJKMNPQR" + dotlessI},
+         RefusedCase{"ligatureFIHasI", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureFI},
+         RefusedCase{"ligatureFLHasL", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureFL},
+         RefusedCase{"ligatureFFIHasI", "01HF7YAT00ABCDEFGHJKMNP" + ligatureFFI},
+         RefusedCase{"ligatureFFLHasL", "01HF7YAT00ABCDEFGHJKMNP" + ligatureFFL},
+         RefusedCase{"capitalSharpSStaysItself", "01HF7YAT00ABCDEFGHJKMNPQR" + capitalSharpS},
+         RefusedCase{"kelvinSignIsNotK", "01HF7YAT00ABCDEFGHJ" + kelvinSign + "MNPQRS"},
+         RefusedCase{"fullwidthLetter", "01HF7YAT00" + fullwidthA + "BCDEFGHJKMNPQRS"},
+         RefusedCase{"zeroWidthSpaceInside", "01HF7YAT00ABCDEFGHJKMNPQR" + zeroWidthSpace + "S"},
+         RefusedCase{"epochZero", "00000000000000000000000000"},
+         RefusedCase{"largest", "7ZZZZZZZZZZZZZZZZZZZZZZZZZ"},
+         RefusedCase{"afterMaximum", "03QCPC7N0SABCDEFGHJKMNPQRS"},
+         RefusedCase{"beforeMinimum", "00WF3TECZZABCDEFGHJKMNPQRS"},
+         RefusedCase{"fiftyThreeBytes", repeat(longS, 26) + "0"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Ulid, Refused,
-    ::testing::Values(
-        RefusedCase{"letterI", "01HF7YAT00ABCDEFGHJKMNPQRI"},
-        RefusedCase{"letterL", "01HF7YAT00ABCDEFGHJKMNPQRL"},
-        RefusedCase{"letterO", "01HF7YAT00ABCDEFGHJKMNPQRO"},
-        RefusedCase{"letterU", "01HF7YAT00ABCDEFGHJKMNPQRU"},
-        RefusedCase{"lowerL", "01hf7yat00abcdefghjkmnpqrl"},
-        RefusedCase{"hyphen", "01HF7YAT00-BCDEFGHJKMNPQRS"},
-        RefusedCase{"twentyFive", "01HF7YAT00ABCDEFGHJKMNPQR"},
-        RefusedCase{"twentySeven", "01HF7YAT00ABCDEFGHJKMNPQRST"},
-        RefusedCase{"sharpSMakesTwentySeven", "01HF7YAT00ABCDEFGHJKMNPQR" + sharpS},
-        RefusedCase{"dotlessIBecomesI", "01HF7YAT00ABCDEFGHJKMNPQR" + dotlessI},
-        RefusedCase{"ligatureFIHasI", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureFI},
-        RefusedCase{"ligatureFLHasL", "01HF7YAT00ABCDEFGHJKMNPQ" + ligatureFL},
-        RefusedCase{"ligatureFFIHasI", "01HF7YAT00ABCDEFGHJKMNP" + ligatureFFI},
-        RefusedCase{"ligatureFFLHasL", "01HF7YAT00ABCDEFGHJKMNP" + ligatureFFL},
-        RefusedCase{"capitalSharpSStaysItself", "01HF7YAT00ABCDEFGHJKMNPQR" + capitalSharpS},
-        RefusedCase{"kelvinSignIsNotK", "01HF7YAT00ABCDEFGHJ" + kelvinSign + "MNPQRS"},
-        RefusedCase{"fullwidthLetter", "01HF7YAT00" + fullwidthA + "BCDEFGHJKMNPQRS"},
-        RefusedCase{"zeroWidthSpaceInside", "01HF7YAT00ABCDEFGHJKMNPQR" + zeroWidthSpace + "S"},
-        RefusedCase{"epochZero", "00000000000000000000000000"},
-        RefusedCase{"largest", "7ZZZZZZZZZZZZZZZZZZZZZZZZZ"},
-        RefusedCase{"afterMaximum", "03QCPC7N0SABCDEFGHJKMNPQRS"},
-        RefusedCase{"beforeMinimum", "00WF3TECZZABCDEFGHJKMNPQRS"},
-        RefusedCase{"fiftyThreeBytes", repeat(longS, 26) + "0"}),
-    caseName);
+TEST(EpochParserTest, UuidIsRefused) {
+    expectRefused({RefusedCase{"version4", "123e4567-e89b-42d3-a456-426614174000"},
+                   RefusedCase{"version2", "123e4567-e89b-22d3-a456-426614174000"},
+                   RefusedCase{"version3", "123e4567-e89b-32d3-a456-426614174000"},
+                   RefusedCase{"version5", "123e4567-e89b-52d3-a456-426614174000"},
+                   RefusedCase{"version0", "018bcfe5-6800-0abc-8def-0123456789ab"},
+                   RefusedCase{"version8", "018bcfe5-6800-8abc-8def-0123456789ab"},
+                   RefusedCase{"version9", "018bcfe5-6800-9abc-8def-0123456789ab"},
+                   RefusedCase{"versionLetter", "018bcfe5-6800-aabc-8def-0123456789ab"},
+                   RefusedCase{"noHyphens", "018bcfe568007abc8def0123456789ab"},
+                   RefusedCase{"braces", "{018bcfe5-6800-7abc-8def-0123456789ab}"},
+                   RefusedCase{"urn", "urn:uuid:018bcfe5-6800-7abc-8def-0123456789ab"},
+                   RefusedCase{"hyphenMoved", "018bcfe56-800-7abc-8def-0123456789ab"},
+                   RefusedCase{"nonHexDigit", "018bcfe5-6800-7abc-8def-0123456789ag"},
+                   RefusedCase{"version7AllZero", "00000000-0000-7abc-8def-0123456789ab"},
+                   RefusedCase{"version1Before2001", "00000000-0000-1000-8def-0123456789ab"},
+                   RefusedCase{"version7After2099", "ffffffff-ffff-7abc-8def-0123456789ab"}});
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Uuid, Refused,
-    ::testing::Values(RefusedCase{"version4", "123e4567-e89b-42d3-a456-426614174000"},
-                      RefusedCase{"version2", "123e4567-e89b-22d3-a456-426614174000"},
-                      RefusedCase{"version3", "123e4567-e89b-32d3-a456-426614174000"},
-                      RefusedCase{"version5", "123e4567-e89b-52d3-a456-426614174000"},
-                      RefusedCase{"version0", "018bcfe5-6800-0abc-8def-0123456789ab"},
-                      RefusedCase{"version8", "018bcfe5-6800-8abc-8def-0123456789ab"},
-                      RefusedCase{"version9", "018bcfe5-6800-9abc-8def-0123456789ab"},
-                      RefusedCase{"versionLetter", "018bcfe5-6800-aabc-8def-0123456789ab"},
-                      RefusedCase{"noHyphens", "018bcfe568007abc8def0123456789ab"},
-                      RefusedCase{"braces", "{018bcfe5-6800-7abc-8def-0123456789ab}"},
-                      RefusedCase{"urn", "urn:uuid:018bcfe5-6800-7abc-8def-0123456789ab"},
-                      RefusedCase{"hyphenMoved", "018bcfe56-800-7abc-8def-0123456789ab"},
-                      RefusedCase{"nonHexDigit", "018bcfe5-6800-7abc-8def-0123456789ag"},
-                      RefusedCase{"version7AllZero", "00000000-0000-7abc-8def-0123456789ab"},
-                      RefusedCase{"version1Before2001", "00000000-0000-1000-8def-0123456789ab"},
-                      RefusedCase{"version7After2099", "ffffffff-ffff-7abc-8def-0123456789ab"}),
-    caseName);
-
-INSTANTIATE_TEST_SUITE_P(Snowflake, Refused,
-                         ::testing::Values(RefusedCase{"twentyDigits", "17245511104562462720"},
-                                           RefusedCase{"withLetter", "172455111045624627a"},
-                                           RefusedCase{"nonAscii",
-                                                       arabicIndicDigits("17245511104562462")}),
-                         caseName);
+TEST(EpochParserTest, SnowflakeIsRefused) {
+    expectRefused({RefusedCase{"twentyDigits", "17245511104562462720"},
+                   RefusedCase{"withLetter", "172455111045624627a"},
+                   RefusedCase{"nonAscii", arabicIndicDigits("17245511104562462")}});
+}
 
 // Exact instants, not only their display.
 TEST(EpochParserTest, RecordsCarryExactInstantAndFormatFlag) {
@@ -395,39 +380,37 @@ struct IsoCase {
     const char* iso;
 };
 
-void PrintTo(const IsoCase& value, std::ostream* os) {
-    *os << value.name;
+// Milliseconds are truncated, never rounded up.
+void expectIsoString(const std::vector<IsoCase>& cases) {
+    for (const auto& [name, parsed, iso] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(isoString(parsed), iso);
+    }
 }
 
-class IsoString : public ::testing::TestWithParam<IsoCase> {};
-
-TEST_P(IsoString, RendersUtcWithTruncatedMilliseconds) {
-    EXPECT_EQ(isoString(GetParam().parsed), GetParam().iso);
+TEST(IsoStringTest, RendersUtcWithTruncatedMilliseconds) {
+    expectIsoString(
+        {IsoCase{"wholeSeconds", {1700000000.0, false}, "2023-11-14T22:13:20Z"},
+         IsoCase{"half", {1700000000.5, true}, "2023-11-14T22:13:20.500Z"},
+         IsoCase{"truncatesNeverRoundsUp", {1700000000.9999, true}, "2023-11-14T22:13:20.999Z"},
+         IsoCase{"wholeSecondShowsZeroFraction",
+                 {1700000000000 / 1000.0, true},
+                 "2023-11-14T22:13:20.000Z"},
+         IsoCase{"minimum", {978307200.0, false}, "2001-01-01T00:00:00Z"},
+         IsoCase{"minimumWithFraction", {978307200.0, true}, "2001-01-01T00:00:00.000Z"},
+         IsoCase{"maximum", {4102444799.0, false}, "2099-12-31T23:59:59Z"},
+         IsoCase{"maximumLastMillisecond", {4102444799.999, true}, "2099-12-31T23:59:59.999Z"},
+         IsoCase{"millisecondCountThatMultipliesBackShort",
+                 {2160495055107 / 1000.0, true},
+                 "2038-06-18T17:30:55.107Z"},
+         IsoCase{"microsecondReading", {1700000000.123456, true}, "2023-11-14T22:13:20.123Z"},
+         IsoCase{
+             "justBelowNextMillisecond", {1700000000.1229996, true}, "2023-11-14T22:13:20.122Z"},
+         IsoCase{"leapDay2096", {3981355200.0, false}, "2096-02-29T12:00:00Z"},
+         IsoCase{"noLeapDayIn2100", {4107542400.0, false}, "2100-03-01T00:00:00Z"},
+         IsoCase{"epoch", {0.0, true}, "1970-01-01T00:00:00.000Z"},
+         IsoCase{"beforeEpoch", {-0.5, true}, "1969-12-31T23:59:59.500Z"}});
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, IsoString,
-    ::testing::Values(
-        IsoCase{"wholeSeconds", {1700000000.0, false}, "2023-11-14T22:13:20Z"},
-        IsoCase{"half", {1700000000.5, true}, "2023-11-14T22:13:20.500Z"},
-        IsoCase{"truncatesNeverRoundsUp", {1700000000.9999, true}, "2023-11-14T22:13:20.999Z"},
-        IsoCase{"wholeSecondShowsZeroFraction",
-                {1700000000000 / 1000.0, true},
-                "2023-11-14T22:13:20.000Z"},
-        IsoCase{"minimum", {978307200.0, false}, "2001-01-01T00:00:00Z"},
-        IsoCase{"minimumWithFraction", {978307200.0, true}, "2001-01-01T00:00:00.000Z"},
-        IsoCase{"maximum", {4102444799.0, false}, "2099-12-31T23:59:59Z"},
-        IsoCase{"maximumLastMillisecond", {4102444799.999, true}, "2099-12-31T23:59:59.999Z"},
-        IsoCase{"millisecondCountThatMultipliesBackShort",
-                {2160495055107 / 1000.0, true},
-                "2038-06-18T17:30:55.107Z"},
-        IsoCase{"microsecondReading", {1700000000.123456, true}, "2023-11-14T22:13:20.123Z"},
-        IsoCase{"justBelowNextMillisecond", {1700000000.1229996, true}, "2023-11-14T22:13:20.122Z"},
-        IsoCase{"leapDay2096", {3981355200.0, false}, "2096-02-29T12:00:00Z"},
-        IsoCase{"noLeapDayIn2100", {4107542400.0, false}, "2100-03-01T00:00:00Z"},
-        IsoCase{"epoch", {0.0, true}, "1970-01-01T00:00:00.000Z"},
-        IsoCase{"beforeEpoch", {-0.5, true}, "1969-12-31T23:59:59.500Z"}),
-    caseName);
 
 // Every millisecond count divided by 1000.0 must display that same count; checked over a
 // spread of counts across the window, which the four recognizers of millisecond counts produce.

@@ -18,63 +18,56 @@ struct DecodeCase {
     std::size_t length;
 };
 
-class Utf8Decoding : public ::testing::TestWithParam<DecodeCase> {};
-
 // Each text holds exactly one character (or one invalid byte), so it decodes the same from
 // either end.
-TEST_P(Utf8Decoding, FromBothEnds) {
-    const auto& [name, bytes, codePoint, length] = GetParam();
-    const Utf8Text::Character first = Utf8Text::first(bytes);
-    EXPECT_EQ(first.codePoint, codePoint);
-    EXPECT_EQ(first.length, length);
-    const Utf8Text::Character last = Utf8Text::last(bytes);
-    EXPECT_EQ(last.codePoint, codePoint);
-    EXPECT_EQ(last.length, length);
+TEST(Utf8TextTest, DecodesOneCharacterFromBothEnds) {
+    const DecodeCase cases[] = {DecodeCase{"ascii", "A", U'A', 1},
+                                DecodeCase{"nul", std::string(1, '\0'), 0, 1},
+                                DecodeCase{"firstTwoByte", "\xC2\x80", 0x80, 2},
+                                DecodeCase{"lastTwoByte", "\xDF\xBF", 0x7FF, 2},
+                                DecodeCase{"firstThreeByte", "\xE0\xA0\x80", 0x800, 3},
+                                DecodeCase{"beforeSurrogates", "\xED\x9F\xBF", 0xD7FF, 3},
+                                DecodeCase{"lastThreeByte", "\xEF\xBF\xBF", 0xFFFF, 3},
+                                DecodeCase{"firstFourByte", "\xF0\x90\x80\x80", 0x10000, 4},
+                                DecodeCase{"lastFourByte", "\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+                                DecodeCase{"loneContinuation", "\x80", invalid, 1},
+                                DecodeCase{"loneLead", "\xE2", invalid, 1},
+                                DecodeCase{"byteFF", "\xFF", invalid, 1},
+                                DecodeCase{"leadC0", "\xC0", invalid, 1}};
+    for (const auto& [name, bytes, codePoint, length] : cases) {
+        SCOPED_TRACE(name);
+        const Utf8Text::Character first = Utf8Text::first(bytes);
+        EXPECT_EQ(first.codePoint, codePoint);
+        EXPECT_EQ(first.length, length);
+        const Utf8Text::Character last = Utf8Text::last(bytes);
+        EXPECT_EQ(last.codePoint, codePoint);
+        EXPECT_EQ(last.length, length);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Characters, Utf8Decoding,
-    ::testing::Values(DecodeCase{"ascii", "A", U'A', 1},
-                      DecodeCase{"nul", std::string(1, '\0'), 0, 1},
-                      DecodeCase{"firstTwoByte", "\xC2\x80", 0x80, 2},
-                      DecodeCase{"lastTwoByte", "\xDF\xBF", 0x7FF, 2},
-                      DecodeCase{"firstThreeByte", "\xE0\xA0\x80", 0x800, 3},
-                      DecodeCase{"beforeSurrogates", "\xED\x9F\xBF", 0xD7FF, 3},
-                      DecodeCase{"lastThreeByte", "\xEF\xBF\xBF", 0xFFFF, 3},
-                      DecodeCase{"firstFourByte", "\xF0\x90\x80\x80", 0x10000, 4},
-                      DecodeCase{"lastFourByte", "\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
-                      DecodeCase{"loneContinuation", "\x80", invalid, 1},
-                      DecodeCase{"loneLead", "\xE2", invalid, 1},
-                      DecodeCase{"byteFF", "\xFF", invalid, 1},
-                      DecodeCase{"leadC0", "\xC0", invalid, 1}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct MalformedCase {
     const char* name;
     std::string bytes;
 };
 
-class MalformedUtf8 : public ::testing::TestWithParam<MalformedCase> {};
-
 // A malformed sequence is never read as a character: it decodes as one invalid byte at the
 // front and as one invalid byte at the back.
-TEST_P(MalformedUtf8, DecodesAsSingleInvalidBytes) {
-    const std::string& bytes = GetParam().bytes;
-    EXPECT_EQ(Utf8Text::first(bytes).codePoint, invalid);
-    EXPECT_EQ(Utf8Text::first(bytes).length, 1u);
-    EXPECT_EQ(Utf8Text::last(bytes).codePoint, invalid);
-    EXPECT_EQ(Utf8Text::last(bytes).length, 1u);
+TEST(Utf8TextTest, MalformedSequencesDecodeAsSingleInvalidBytes) {
+    const MalformedCase cases[] = {MalformedCase{"overlongSpace", "\xC0\xA0"},
+                                   MalformedCase{"overlongThreeByte", "\xE0\x80\xA0"},
+                                   MalformedCase{"overlongFourByte", "\xF0\x80\x80\xA0"},
+                                   MalformedCase{"surrogate", "\xED\xA0\x80"},
+                                   MalformedCase{"aboveUnicode", "\xF4\x90\x80\x80"},
+                                   MalformedCase{"truncatedThreeByte", "\xE2\x80"},
+                                   MalformedCase{"leadF5", "\xF5\x80\x80\x80"}};
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Utf8Text::first(bytes).codePoint, invalid);
+        EXPECT_EQ(Utf8Text::first(bytes).length, 1u);
+        EXPECT_EQ(Utf8Text::last(bytes).codePoint, invalid);
+        EXPECT_EQ(Utf8Text::last(bytes).length, 1u);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Sequences, MalformedUtf8,
-                         ::testing::Values(MalformedCase{"overlongSpace", "\xC0\xA0"},
-                                           MalformedCase{"overlongThreeByte", "\xE0\x80\xA0"},
-                                           MalformedCase{"overlongFourByte", "\xF0\x80\x80\xA0"},
-                                           MalformedCase{"surrogate", "\xED\xA0\x80"},
-                                           MalformedCase{"aboveUnicode", "\xF4\x90\x80\x80"},
-                                           MalformedCase{"truncatedThreeByte", "\xE2\x80"},
-                                           MalformedCase{"leadF5", "\xF5\x80\x80\x80"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Utf8TextTest, ExtraContinuationByteStandsAlone) {
     const std::string text = "\xF0\x90\x80\x80\x80";
