@@ -163,6 +163,10 @@ grep -qF "\"Stamplet $version\"" <<<"$man_title" || fail "the man page is for an
 groff_warnings=$(zcat "$man_page" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1)
 [ -z "$groff_warnings" ] || fail "the man page does not format cleanly: $groff_warnings"
 
+step "validating the unpacked tree with appstreamcli validate-tree"
+# Beyond the metainfo itself: its launchable desktop entry and its icon must be in the package.
+appstreamcli validate-tree --no-net "$root/usr"
+
 # ---- Install --------------------------------------------------------------------------------
 mode=${STAMPLET_INSTALL_MODE:-}
 if [ -z "$mode" ]; then
