@@ -8,6 +8,7 @@
 #include "ui/AlreadyRunningAlert.h"
 #include "ui/HoverTooltipPanel.h"
 #include "ui/Preferences.h"
+#include "ui/SettingsWindowController.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,7 +51,7 @@ std::unique_ptr<StatusItem> AppDelegate::makeStatusItem() {
 }
 
 std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
-    return nullptr;
+    return std::make_unique<SettingsWindowController>();
 }
 
 void AppDelegate::applicationDidFinishLaunching() {

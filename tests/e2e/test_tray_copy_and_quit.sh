@@ -31,6 +31,15 @@ xdotool key Escape
 wait_for 10 menu_is_closed || fail "the menu did not close"
 clipboard_is 2023-11-14T22:14:20Z || fail "opening the menu changed the clipboard"
 
+# "Settings…" opens the settings window.
+settings_window() {
+    xdotool search --all --onlyvisible --pid "$STAMPLET_PID" --name '^Stamplet Settings$' 2>/dev/null | head -n1
+}
+settings_window_shown() {
+    [ -n "$(settings_window)" ]
+}
+choose_menu_item Down Down # "Settings…", below the first item and a separator
+wait_for 10 settings_window_shown || fail "Settings… did not open the settings window"
 choose_menu_item Up # the last item: "Quit Stamplet"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
 status=$(exit_status_of "$STAMPLET_PID")
