@@ -6,8 +6,8 @@ namespace stamplet {
 class AccessibilityTrust {
 public:
     virtual ~AccessibilityTrust() = default;
-    virtual bool isTrusted() const = 0;      // never prompts
-    virtual void promptUserForTrust() = 0;   // tells the user once what is missing
+    virtual bool isTrusted() const = 0;    // never prompts
+    virtual void promptUserForTrust() = 0; // tells the user once what is missing
 };
 
 } // namespace stamplet

@@ -22,8 +22,7 @@ public:
 
     virtual std::unique_ptr<Timer> scheduleRepeating(std::chrono::milliseconds interval,
                                                      Action action) = 0;
-    virtual std::unique_ptr<Timer> scheduleOnce(std::chrono::milliseconds delay,
-                                                Action action) = 0;
+    virtual std::unique_ptr<Timer> scheduleOnce(std::chrono::milliseconds delay, Action action) = 0;
 
     // Runs the task once after the delay. It cannot be withdrawn; a task that refers to an
     // owner must hold it weakly.

@@ -8,9 +8,9 @@
 namespace stamplet {
 
 enum class ClickKind {
-    Left,   // the primary activation of the item: copies
-    Right,  // opens the menu
-    Other,  // any other button; treated like a left click
+    Left,  // the primary activation of the item: copies
+    Right, // opens the menu
+    Other, // any other button; treated like a left click
 };
 
 enum class MenuAction {

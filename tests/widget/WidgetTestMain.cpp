@@ -1,5 +1,4 @@
 #include <QApplication>
-
 #include <gmock/gmock.h>
 
 // Widget tests need one QApplication for the whole run; the platform comes from
