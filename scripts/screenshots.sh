@@ -3,8 +3,10 @@
 #   docs/tray.png       the tray with Stamplet's clock after 1700000000 was copied, with the
 #                       value shown as the icon's tooltip (an XEmbed tray shows no text label)
 #   docs/tray-menu.png  the menu a right click opens
-# and then runs the other scripts/screenshot-*.sh for the tooltip and the settings window.
-# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build-test; any build of stamplet will do)
+# and then the scripts that make docs/tooltip.png, docs/settings-window.png and
+# docs/sni-properties.png.
+# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build-test, the tree scripts/test.sh
+# builds; the settings window and panel item scripts need its widget_tests and sni_test_watcher)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -64,9 +66,17 @@ mkdir -p "$repo/docs"
     xdotool key Escape
 )
 
-# The tooltip pill and the settings window have scripts of their own.
-for script in "$repo"/scripts/screenshot-*.sh; do
+# The other screenshots have scripts of their own: the tooltip pill comes with its latency
+# measurement (one sample is enough here), the settings window and the panel item's D-Bus view
+# with their screenshot-*.sh.
+failed=0
+if [ -x scripts/measure-tooltip-latency.sh ]; then
+    echo "running measure-tooltip-latency.sh"
+    STAMPLET_BIN=$STAMPLET_BIN scripts/measure-tooltip-latency.sh 1 "$repo/docs/tooltip.png" || failed=1
+fi
+for script in scripts/screenshot-*.sh; do
     [ -x "$script" ] || continue
     echo "running $(basename "$script")"
-    "$script" "$build" || echo "$(basename "$script") failed" >&2
+    "$script" "$build" || failed=1
 done
+exit "$failed"
