@@ -182,7 +182,9 @@ apt_lock_wait=(-o DPkg::Lock::Timeout=300)
 case "$mode" in
 system)
     # Two test runs on one machine must not install and purge under each other's feet.
-    exec 9>/run/lock/stamplet-install-test.lock
+    lock_dir=/run/lock
+    [ -d "$lock_dir" ] || lock_dir=/tmp
+    exec 9>"$lock_dir/stamplet-install-test.lock"
     flock 9
     purge_package() { apt-get purge -y -qq "${apt_lock_wait[@]}" stamplet >/dev/null 2>&1 || true; }
     trap purge_package EXIT
