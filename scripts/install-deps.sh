@@ -11,11 +11,12 @@ build_pkgs=(
   libgl-dev libvulkan-dev libxkbcommon-dev
   libx11-dev libxi-dev
   fonts-dejavu-core
+  file
 )
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
-  dbus dbus-x11 jq
+  dbus dbus-x11 jq systemd
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base
 )
 
