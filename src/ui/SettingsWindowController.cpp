@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
@@ -119,6 +120,10 @@ SettingsWindowController::SettingsWindowController()
     buildLayout();
     loadInitialValues();
     refreshPreview();
+
+    // Ctrl+W, as in other windows of the desktop; closing only hides the window.
+    auto* close = new QShortcut(QKeySequence::Close, m_window.get());
+    connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
 
     // Fixed size: the content starts at 440 by 360 and grows only as far as the rows need.
     m_window->resize(initialContentSize);

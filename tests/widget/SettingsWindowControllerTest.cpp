@@ -388,7 +388,8 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     EXPECT_TRUE(window->isVisible());
     typeAndCommit(c.sizeField(), "20");
 
-    EXPECT_TRUE(window->close());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(window->isVisible());
 
