@@ -73,10 +73,11 @@ void AppDelegate::startHoverWhenTrusted() {
     trust_.promptUserForTrust();
     hoverRetryTimer =
         scheduler_.scheduleRepeating(std::chrono::seconds(2), [self = QPointer<AppDelegate>(this)] {
-            if (!self || !self->trust_.isTrusted())
+            AppDelegate* delegate = self.data();
+            if (!delegate || !delegate->trust_.isTrusted())
                 return;
-            self->hover.start();
-            self->hoverRetryTimer.reset(); // invalidates the timer
+            delegate->hover.start();
+            delegate->hoverRetryTimer.reset(); // invalidates the timer
         });
 }
 
