@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# "Settings…" in the tray menu opens the one settings window, a change made there lands in the
+# settings file at once, and after closing, the command brings back the same window.
+source "$(dirname "$0")/lib.sh"
+
+settings_file="$XDG_CONFIG_HOME/stamplet/stamplet.conf"
+
+# settings_windows: the ids of the visible windows titled "Stamplet Settings".
+settings_windows() {
+    xdotool search --onlyvisible --name '^Stamplet Settings$' 2>/dev/null
+}
+
+settings_window_is_open() {
+    [ -n "$(settings_windows)" ]
+}
+
+# popup_menu_is_open: a Stamplet window other than the settings window is on screen (the
+# library's menu_is_open would take the settings window for a menu).
+popup_menu_is_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname '^stamplet$' 2>/dev/null); do
+        grep -qx "$id" <<<"$(settings_windows)" && continue
+        xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {exit !(w > 100 && h > 60)}' && return 0
+    done
+    return 1
+}
+
+popup_menu_is_closed() {
+    ! popup_menu_is_open
+}
+
+# choose_settings: Launch at login, then Settings… (the separator is skipped).
+choose_settings() {
+    click_tray_icon 3
+    wait_for 10 popup_menu_is_open || fail "the tray menu did not open"
+    xdotool key Down Down Return
+    wait_for 10 popup_menu_is_closed || fail "the menu did not close"
+}
+
+start_xvfb
+start_tray
+start_stamplet
+wait_for_tray_icon
+
+choose_settings
+wait_for 10 settings_window_is_open || fail "Settings… opened no window"
+window=$(settings_windows)
+[ "$(wc -w <<<"$window")" = 1 ] || fail "more than one settings window: $window"
+geometry=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+[ "$width" = 440 ] || fail "the window is $width wide, not 440"
+((height >= 360)) || fail "the window is only $height high"
+[ ! -e "$settings_file" ] || fail "opening the window wrote settings"
+
+# The background hex field sits right of the caption column and the colour well.
+xdotool mousemove $((left + 250)) $((top + 110)) click 1
+xdotool key ctrl+a type '#102030'
+xdotool key Return
+wait_for 10 grep -q '^tooltipBackgroundColor=' "$settings_file" ||
+    fail "the hex entry was not stored"
+
+# shows_colour ID HEX: the window paints some pixels in exactly that colour.
+shows_colour() {
+    local share
+    share=$(import -window "$1" png:- 2>/dev/null |
+        convert - -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:)
+    awk -v s="$share" 'BEGIN {exit !(s > 0)}'
+}
+
+wait_for 10 shows_colour "$window" '#102030' || fail "the well and preview do not show #102030"
+
+# Choosing the command again while it is open keeps the one window.
+choose_settings
+[ "$(settings_windows)" = "$window" ] || fail "a second window appeared: $(settings_windows)"
+
+# Ctrl+W closes the window. Meanwhile the colour goes from the file; choosing the command shows
+# the same window with the same contents (it is not rebuilt from the file), though X11 gives it
+# a new window id.
+xdotool key ctrl+w
+wait_for 10 test -z "$(settings_windows)" || fail "Ctrl+W did not close the window"
+sed -i '/^tooltipBackgroundColor=/d' "$settings_file"
+choose_settings
+wait_for 10 settings_window_is_open || fail "the settings window did not come back"
+window=$(settings_windows)
+[ "$(wc -w <<<"$window")" = 1 ] || fail "more than one settings window: $window"
+wait_for 10 shows_colour "$window" '#102030' || fail "the window came back with other contents"
+echo "PASS"
