@@ -108,7 +108,7 @@ QColor readColour(std::string_view key, const QColor& fallback) {
 
 // A colour that cannot be encoded (an invalid QColor) removes the key, so the default applies
 // from then on rather than an older choice.
-void writeColour(std::string_view key, const QColor& colour) {
+void sl_setColor(std::string_view key, const QColor& colour) {
     QSettingsStore settings = store();
     if (const std::optional<std::vector<std::uint8_t>> bytes = encodeColour(colour))
         settings.setBytes(key, *bytes);
@@ -166,7 +166,7 @@ QColor tooltipBackground() {
 }
 
 void setTooltipBackground(const QColor& colour) {
-    writeColour(backgroundKey, colour);
+    sl_setColor(backgroundKey, colour);
 }
 
 QColor tooltipForeground() {
@@ -174,7 +174,7 @@ QColor tooltipForeground() {
 }
 
 void setTooltipForeground(const QColor& colour) {
-    writeColour(foregroundKey, colour);
+    sl_setColor(foregroundKey, colour);
 }
 
 double tooltipFontSize() {
