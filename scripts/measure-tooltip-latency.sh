@@ -50,7 +50,7 @@ for i in $(seq 1 "$samples"); do
     click_elsewhere
     wait_for 5 tooltip_is_hidden || fail "sample $i: the tooltip did not hide"
     drag_timestamp
-    wait_for 5 tooltip_is_visible || fail "sample $i: no tooltip"
+    wait_for 5 tooltip_is_visible || fail "sample $i: no tooltip (PRIMARY: '$(primary_text)')"
 done
 wait_for 10 process_gone "$probe_pid" || fail "the probe missed some tooltips"
 

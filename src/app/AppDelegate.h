@@ -7,11 +7,11 @@
 #include "platform/qt/QtApplicationCommands.h"
 #include "platform/qt/QtPasteboard.h"
 #include "platform/qt/QtPointerLocator.h"
-#include "platform/qt/QtPrimarySelection.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/SyslogSystemLog.h"
 #include "platform/qt/XdgAutostartLoginItem.h"
 #include "platform/x11/X11AccessibilityTrust.h"
+#include "platform/x11/X11PrimarySelection.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "ui/AboutBox.h"
 
@@ -50,7 +50,7 @@ private:
     QtApplicationCommands applicationCommands_;
     XInputMouseMonitor mouseMonitor_;
     X11AccessibilityTrust trust_{mouseMonitor_};
-    QtPrimarySelection primarySelection_;
+    X11PrimarySelection primarySelection_{mouseMonitor_};
     QtPointerLocator pointer_;
 
     std::shared_ptr<ClipboardWatcher> watcher;

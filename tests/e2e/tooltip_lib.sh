@@ -95,6 +95,11 @@ wait_for_first_tooltip() {
     return 1
 }
 
+# primary_text: what PRIMARY holds now, for failure messages of these tests (test data only).
+primary_text() {
+    timeout 5 xclip -o -selection primary 2>/dev/null || true
+}
+
 process_gone() {
     ! kill -0 "$1" 2>/dev/null
 }

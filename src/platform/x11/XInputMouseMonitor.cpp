@@ -1,7 +1,9 @@
 #include "platform/x11/XInputMouseMonitor.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xfixes.h>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -23,6 +25,7 @@ XInputMouseMonitor::XInputMouseMonitor() {
         display_ = nullptr;
         return;
     }
+    negotiateXFixes();
     readPointerMapping();
     notifier_ =
         std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
@@ -50,6 +53,33 @@ bool XInputMouseMonitor::negotiateXInput() {
     if (major < 2 || (major == 2 && minor < 1))
         return false;
     xinputOpcode_ = opcode;
+    return true;
+}
+
+void XInputMouseMonitor::negotiateXFixes() {
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XFixesQueryExtension(display_, &eventBase, &errorBase))
+        return;
+    // Selection notification arrived with version 1; the version must be announced first.
+    int major = 5;
+    int minor = 0;
+    if (!XFixesQueryVersion(display_, &major, &minor) || major < 1)
+        return;
+    xfixesEventBase_ = eventBase;
+}
+
+bool XInputMouseMonitor::watchPrimarySelection(std::function<void()> onChange) {
+    if (!display_ || xfixesEventBase_ < 0)
+        return false;
+    const bool wanted = static_cast<bool>(onChange);
+    primarySelectionChanged_ = std::move(onChange);
+    const unsigned long mask = wanted ? XFixesSetSelectionOwnerNotifyMask |
+                                            XFixesSelectionWindowDestroyNotifyMask |
+                                            XFixesSelectionClientCloseNotifyMask
+                                      : 0;
+    XFixesSelectSelectionInput(display_, DefaultRootWindow(display_), XA_PRIMARY, mask);
+    XFlush(display_);
     return true;
 }
 
@@ -104,6 +134,13 @@ void XInputMouseMonitor::readEvents() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
+        if (xfixesEventBase_ >= 0 && event.type == xfixesEventBase_ + XFixesSelectionNotify) {
+            if (primarySelectionChanged_) {
+                const auto handler = primarySelectionChanged_;
+                handler();
+            }
+            continue;
+        }
         if (event.type == MappingNotify) {
             if (event.xmapping.request == MappingPointer)
                 readPointerMapping();

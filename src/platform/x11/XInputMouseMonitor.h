@@ -41,6 +41,13 @@ public:
                                     std::function<void()> handler) override;
     void removeMonitor(Token token) override;
 
+    // Reports every new owner of the PRIMARY selection (and its loss) on this same connection.
+    // One connection delivers events in the order the server saw them, so a selection made by
+    // a quick drag can never seem to come before the press that began it, as it could when
+    // the change came through Qt's own connection. Returns false without XFixes; an empty
+    // handler stops the reports.
+    bool watchPrimarySelection(std::function<void()> onChange);
+
 private:
     struct Monitor {
         MonitorScope scope;
@@ -51,12 +58,15 @@ private:
     bool negotiateXInput();
     void selectRawButtonEvents(bool wanted);
     void readPointerMapping();
+    void negotiateXFixes();
     void readEvents();
     void handleRawButton(int evtype, int physicalButton);
     void dispatch(MouseEventKind kind);
 
     _XDisplay* display_ = nullptr;
     int xinputOpcode_ = -1;
+    int xfixesEventBase_ = -1;
+    std::function<void()> primarySelectionChanged_;
     bool selected_ = false;
     std::vector<unsigned char> pointerMapping_; // physical button - 1 -> logical button
     std::unique_ptr<QSocketNotifier> notifier_;

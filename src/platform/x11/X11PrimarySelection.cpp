@@ -1,0 +1,25 @@
+#include "platform/x11/X11PrimarySelection.h"
+
+#include "platform/x11/XInputMouseMonitor.h"
+
+#include <utility>
+
+namespace stamplet {
+
+X11PrimarySelection::X11PrimarySelection(XInputMouseMonitor& events) : events_(events) {}
+
+X11PrimarySelection::~X11PrimarySelection() {
+    events_.watchPrimarySelection({});
+}
+
+std::optional<std::string> X11PrimarySelection::selectedText() {
+    return reader_.selectedText();
+}
+
+void X11PrimarySelection::setChangeHandler(std::function<void()> handler) {
+    if (events_.watchPrimarySelection(handler))
+        return;
+    reader_.setChangeHandler(std::move(handler));
+}
+
+} // namespace stamplet
