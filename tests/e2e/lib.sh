@@ -143,11 +143,15 @@ wait_for_tray_icon() {
     wait_for 20 tray_icon_center || fail "Stamplet's icon did not appear in the tray"
 }
 
-# menu_is_open: a Stamplet popup menu is on screen.
+# menu_is_open: a Stamplet popup menu is on screen: an override-redirect window of the program
+# taller than the tray icon and the tooltip pill (the settings window is managed, not
+# override-redirect).
 menu_is_open() {
     local id
     for id in $(xdotool search --onlyvisible --classname '^stamplet$' 2>/dev/null); do
-        xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {exit !(w > 100 && h > 60)}' && return 0
+        xwininfo -id "$id" 2>/dev/null | awk '
+            /Width:/ {w = $2} /Height:/ {h = $2} /Override Redirect State: yes/ {o = 1}
+            END {exit !(o && w > 100 && h > 60)}' && return 0
     done
     return 1
 }

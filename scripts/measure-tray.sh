@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Measures the tray program on a private Xvfb display with an XEmbed tray:
+#   - resident memory after start,
+#   - CPU time used over IDLE_SECONDS (default 60) idle seconds,
+#   - the time from xclip writing a timestamp to the new title (read from the D-Bus label when
+#     a StatusNotifierWatcher is available, see scripts/measure-title-latency.sh).
+# Usage: scripts/measure-tray.sh [path/to/stamplet]   (default: a Release build in build-rel)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+binary=${1:-}
+if [ -z "$binary" ]; then
+    cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_TESTS=OFF \
+        -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build build-rel --target stamplet >/dev/null
+    binary=build-rel/src/app/stamplet
+fi
+idle_seconds=${IDLE_SECONDS:-60}
+
+export STAMPLET_BIN=$(realpath "$binary")
+source tests/e2e/lib.sh
+
+start_xvfb
+start_tray
+start_stamplet
+wait_for_tray_icon
+wait_for 5 test -n "$(ls /proc/"$STAMPLET_PID"/status)"
+
+rss_kb=$(awk '/VmRSS/ {print $2}' /proc/"$STAMPLET_PID"/status)
+cpu_ticks() { awk '{print $14 + $15}' /proc/"$STAMPLET_PID"/stat; }
+ticks_per_second=$(getconf CLK_TCK)
+
+before=$(cpu_ticks)
+sleep "$idle_seconds"
+after=$(cpu_ticks)
+
+echo "resident memory after start: $((rss_kb / 1024)) MB ($rss_kb kB)"
+echo "CPU time over $idle_seconds idle seconds: $(((after - before) * 1000 / ticks_per_second)) ms"
