@@ -45,8 +45,6 @@ step() { echo "== $*"; }
 mkdir -p "$work"
 step "building the Release tree in $pkg_build"
 started=$SECONDS
-# The sanitizer settings of the calling test tree must not leak in.
-unset ASAN_OPTIONS UBSAN_OPTIONS
 cmake -S "$source_dir" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF -DSTAMPLET_BUILD_FUZZERS=OFF \
     -DSTAMPLET_SANITIZE=OFF -DSTAMPLET_WERROR=OFF >"$work/configure.log" 2>&1 ||
