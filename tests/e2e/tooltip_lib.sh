@@ -9,7 +9,9 @@ TOOLTIP_TEXT='2023-11-14T22:15:23Z'
 # start_term X Y: an xterm at (X, Y) in a fixed-pitch font, no inner border, showing TERM_TEXT
 # on its first row. Sets TERM_WIN, TERM_LEFT, TERM_TOP, CELL_W and CELL_H.
 start_term() {
-    xterm -name stampletterm -fa 'DejaVu Sans Mono' -fs 12 -b 0 +sb \
+    # A multi-click time of 1 ms: drags that follow each other quickly must not turn into
+    # double and triple clicks, which select words and lines.
+    xterm -name stampletterm -fa 'DejaVu Sans Mono' -fs 12 -b 0 +sb -xrm '*multiClickTime: 1' \
         -geometry "${TERM_COLUMNS}x${TERM_ROWS}+$1+$2" \
         -e sh -c "printf '%s' '$TERM_TEXT'; exec sleep 600" >"$E2E_TMP/xterm.log" 2>&1 &
     E2E_PIDS+=($!)
