@@ -30,6 +30,9 @@ rss_kb=$(awk '/VmRSS/ {print $2}' /proc/"$STAMPLET_PID"/status)
 cpu_ticks() { awk '{print $14 + $15}' /proc/"$STAMPLET_PID"/stat; }
 ticks_per_second=$(getconf CLK_TCK)
 
+# Let start-up work (font caches, the first tray and D-Bus exchanges) finish before measuring
+# the idle state.
+sleep "${SETTLE_SECONDS:-5}"
 before=$(cpu_ticks)
 sleep "$idle_seconds"
 after=$(cpu_ticks)

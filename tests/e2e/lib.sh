@@ -105,11 +105,11 @@ copy_text() {
     wait_for 5 clipboard_is "$1" || fail "xclip did not take the clipboard"
 }
 
-# exit_status_of PID: waits for PID and prints its exit status.
-exit_status_of() {
-    local status=0
-    wait "$1" || status=$?
-    echo "$status"
+# wait_status PID: waits for PID, a child of this shell, and sets EXIT_STATUS to its exit
+# status. (Not usable inside $(...): a subshell cannot wait for its parent's children.)
+wait_status() {
+    EXIT_STATUS=0
+    wait "$1" || EXIT_STATUS=$?
 }
 
 # tray_icon_center: prints "X Y", the centre of Stamplet's icon in the XEmbed tray.

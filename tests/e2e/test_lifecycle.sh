@@ -25,7 +25,8 @@ for signal in TERM INT HUP; do
     fi
     kill -"$signal" "$STAMPLET_PID"
     wait_for 10 process_is_gone "$STAMPLET_PID" || fail "SIG$signal did not end Stamplet"
-    status=$(exit_status_of "$STAMPLET_PID")
+    wait_status "$STAMPLET_PID"
+    status=$EXIT_STATUS
     [ "$status" = 0 ] || fail "SIG$signal ended Stamplet with status $status"
 done
 

@@ -25,7 +25,8 @@ process_is_gone "$second" && fail "the second copy did not wait for the alert"
 
 xdotool windowfocus --sync "$(alert_window)" key Return
 wait_for 10 process_is_gone "$second" || fail "the second copy did not exit after Return"
-status=$(exit_status_of "$second")
+wait_status "$second"
+status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "the second copy exited with status $status"
 kill -0 "$first" 2>/dev/null || fail "the first copy did not carry on"
 
@@ -51,7 +52,8 @@ kill -0 "$third" 2>/dev/null || fail "the running copy ended"
 kill -TERM "$other" "$third"
 for pid in "$other" "$third"; do
     wait_for 10 process_is_gone "$pid" || fail "SIGTERM did not end pid $pid"
-    status=$(exit_status_of "$pid")
+    wait_status "$pid"
+    status=$EXIT_STATUS
     [ "$status" = 0 ] || fail "SIGTERM ended pid $pid with status $status"
 done
 echo "PASS"

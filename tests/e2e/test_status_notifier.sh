@@ -74,11 +74,13 @@ wait_for 10 menu_is_closed || fail "the menu did not close"
 stop_watcher
 start_watcher
 wait_for_item
-label_is " 2023-11-14T22:14:20Z" || fail "the label was lost across the watcher restart"
+# The copy confirmation of the middle click above may still be showing; it ends within a second.
+wait_for 5 label_is " 2023-11-14T22:14:20Z" || fail "the label was lost across the watcher restart: $(item_property XAyatanaLabel)"
 
 # "Quit Stamplet" from the panel's menu ends the program normally.
 call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
-status=$(exit_status_of "$STAMPLET_PID")
+wait_status "$STAMPLET_PID"
+status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "Quit Stamplet exited with status $status"
 echo "PASS"

@@ -50,7 +50,8 @@ wait_for 10 click_and_check_again || fail "a left click did not copy after movin
 
 choose_menu_item Up # "Quit Stamplet"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
-status=$(exit_status_of "$STAMPLET_PID")
+wait_status "$STAMPLET_PID"
+status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "Quit Stamplet exited with status $status"
 
 # Started while a panel's watcher runs, the item still finds the XEmbed tray once the watcher

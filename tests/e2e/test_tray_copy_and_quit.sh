@@ -42,6 +42,7 @@ choose_menu_item Down Down # "Settings…", below the first item and a separator
 wait_for 10 settings_window_shown || fail "Settings… did not open the settings window"
 choose_menu_item Up # the last item: "Quit Stamplet"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
-status=$(exit_status_of "$STAMPLET_PID")
+wait_status "$STAMPLET_PID"
+status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "Quit Stamplet exited with status $status"
 echo "PASS"
