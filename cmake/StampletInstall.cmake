@@ -33,6 +33,10 @@ install(FILES "${STAMPLET_DATA_DIR}/stamplet.metainfo.xml"
 # rendered once by scripts/render-icons.sh and committed, so the build needs no rasteriser.
 install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+# The panel icon the StatusNotifierItem names: a one-colour symbolic clock that desktops recolour
+# to the panel's text colour, so it stays visible on light and dark panels alike.
+install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-symbolic.svg"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
     install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/${size}x${size}/apps/stamplet.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")

@@ -57,7 +57,9 @@ wait_for() {
 start_xvfb() {
     local geometry=${1:-1280x800x24}
     local fd_file="$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
+    # -noreset: otherwise the server resets when its first client (xdpyinfo below) leaves, and a
+    # client connecting at that moment is refused.
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=($!)
     wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$fd_file")"

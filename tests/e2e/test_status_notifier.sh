@@ -14,7 +14,7 @@ wait_for_item
 # The item describes itself the way panels expect.
 [ "$(item_property Category | jq -r .)" = ApplicationStatus ] || fail "wrong Category"
 [ "$(item_property Title | jq -r .)" = Stamplet ] || fail "wrong Title"
-[ "$(item_property IconName | jq -r .)" = stamplet ] || fail "wrong IconName"
+[ "$(item_property IconName | jq -r .)" = stamplet-symbolic ] || fail "wrong IconName"
 [ "$(item_property ItemIsMenu)" = false ] || fail "ItemIsMenu should be false"
 [ "$(item_property Menu | jq -r .)" = /MenuBar ] || fail "wrong Menu path"
 sizes=$(item_property IconPixmap | jq -c '[.[] | [.[0], .[1], (.[2] | length)]]')

@@ -177,7 +177,7 @@ QString StatusNotifierItem::labelGuide() {
 }
 
 DBusToolTip StatusNotifierItem::toolTip() const {
-    return {QString::fromLatin1("stamplet"), iconPixmaps_, label_.trimmed(), QString()};
+    return {QString::fromLatin1("stamplet-symbolic"), iconPixmaps_, label_.trimmed(), QString()};
 }
 
 void StatusNotifierItem::activate() {

@@ -99,7 +99,7 @@ public:
     QString emptyText() const { return {}; }
     QDBusObjectPath menu() const;
     bool itemIsMenu() const { return false; }
-    QString iconName() const { return QStringLiteral("stamplet"); }
+    QString iconName() const { return QStringLiteral("stamplet-symbolic"); }
     DBusImageList iconPixmap() const;
     DBusImageList noPixmaps() const { return {}; }
     DBusToolTip toolTip() const;
