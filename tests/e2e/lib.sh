@@ -161,9 +161,19 @@ menu_is_open() {
 # choose_menu_item KEYS...: opens the tray menu with a right click and picks an item by keys
 # (Down selects from the top, Up from the bottom).
 choose_menu_item() {
-    click_tray_icon 3
-    wait_for 10 menu_is_open || fail "the tray menu did not open"
+    open_tray_menu
     xdotool key "$@" Return
+}
+
+# open_tray_menu: right-clicks the tray icon until its menu is open. A click that lands while
+# the icon is still being embedded, or while a closing menu still holds the pointer, is lost.
+open_tray_menu() {
+    try_open_tray_menu() {
+        menu_is_open && return 0
+        click_tray_icon 3
+        wait_for 3 menu_is_open
+    }
+    wait_for 20 try_open_tray_menu || fail "the tray menu did not open"
 }
 
 # process_is_gone PID

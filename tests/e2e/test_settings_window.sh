@@ -31,8 +31,7 @@ popup_menu_is_closed() {
 
 # choose_settings: Launch at login, then Settings… (the separator is skipped).
 choose_settings() {
-    click_tray_icon 3
-    wait_for 10 popup_menu_is_open || fail "the tray menu did not open"
+    open_tray_menu
     xdotool key Down Down Return
     wait_for 10 popup_menu_is_closed || fail "the menu did not close"
 }

@@ -38,10 +38,12 @@ call_item Activate ii 0 0
 wait_for 5 clipboard_is 2023-11-14T22:14:20Z || fail "Activate did not copy after the move"
 
 # The watcher goes away and does not come back: after a short grace the XEmbed icon returns
-# and still copies the current value.
+# and still copies the current value. (The value is made current while the label can still be
+# read: a click before the next poll would copy the previous value back over the new copy.)
+copy_text 1700000120
+wait_for 10 label_is " 2023-11-14T22:15:20Z" || fail "the label does not follow the clipboard"
 stop_watcher
 wait_for 20 tray_icon_center || fail "the XEmbed icon did not come back"
-copy_text 1700000120
 click_and_check_again() {
     click_tray_icon 1
     clipboard_is 2023-11-14T22:15:20Z

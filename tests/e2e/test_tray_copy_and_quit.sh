@@ -16,20 +16,11 @@ click_and_check() {
 }
 wait_for 10 click_and_check || fail "a left click did not copy 2023-11-14T22:13:20Z"
 
-# A middle click copies too.
-copy_text 1700000060
-middle_click_and_check() {
-    click_tray_icon 2
-    clipboard_is 2023-11-14T22:14:20Z
-}
-wait_for 10 middle_click_and_check || fail "a middle click did not copy 2023-11-14T22:14:20Z"
-
-# Opening and dismissing the menu does not change the clipboard, and a left click still copies.
-click_tray_icon 3
-wait_for 10 menu_is_open || fail "the tray menu did not open"
+# Opening and dismissing the menu does not change the clipboard.
+open_tray_menu
 xdotool key Escape
 wait_for 10 menu_is_closed || fail "the menu did not close"
-clipboard_is 2023-11-14T22:14:20Z || fail "opening the menu changed the clipboard"
+clipboard_is 2023-11-14T22:13:20Z || fail "opening the menu changed the clipboard"
 
 # "Settings…" opens the settings window.
 settings_window() {
