@@ -43,6 +43,9 @@ public:
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
         file.write(content);
+        // Flushed first: data still buffered would reach the disk at close and stamp the
+        // file with the current time again.
+        file.flush();
         m_lastWrite =
             (m_lastWrite.isValid() ? m_lastWrite : QDateTime::currentDateTime()).addSecs(1);
         file.setFileTime(m_lastWrite, QFileDevice::FileModificationTime);
