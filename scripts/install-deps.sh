@@ -17,7 +17,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd
-  desktop-file-utils appstream dpkg-dev file fakeroot groff-base
+  desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
 )
 
 pkgs=("${build_pkgs[@]}")
