@@ -25,20 +25,7 @@ mkdir -p "$repo/docs"
     source "$repo/tests/e2e/lib.sh"
 
     screen_width=1280
-    # Xvfb resets itself when its last client leaves, and refuses clients that connect during
-    # the reset. lib.sh's start_xvfb ends with xdpyinfo leaving, so trayer, the next client,
-    # now and then found the display closed ("cannot open display"). -noreset keeps it up.
-    start_xvfb_without_reset() {
-        local fd_file="$E2E_TMP/display"
-        Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
-        E2E_PIDS+=($!)
-        wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
-        DISPLAY=":$(head -n1 "$fd_file")"
-        export DISPLAY
-        wait_for 20 xdpyinfo || fail "Xvfb did not answer"
-    }
-
-    start_xvfb_without_reset "${screen_width}x800x24"
+    start_xvfb "${screen_width}x800x24"
     start_tray
     # A desktop-like backdrop instead of Xvfb's black root window. (display exits with status 1
     # after setting the background.)

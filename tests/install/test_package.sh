@@ -257,19 +257,7 @@ if [ "$mode" = system ]; then
     # lib.sh installs its own EXIT trap; keep purging the package as well.
     trap 'e2e_cleanup; purge_package' EXIT
 fi
-# Xvfb resets itself when its last client leaves, and refuses clients that connect during the
-# reset. lib.sh's start_xvfb ends with xdpyinfo leaving, so trayer, the next client, now and then
-# found the display closed ("cannot open display"). -noreset keeps the server up as it is.
-start_xvfb_without_reset() {
-    local fd_file="$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
-    E2E_PIDS+=($!)
-    wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
-    DISPLAY=":$(head -n1 "$fd_file")"
-    export DISPLAY
-    wait_for 20 xdpyinfo || fail "Xvfb did not answer"
-}
-start_xvfb_without_reset 1280x800x24
+start_xvfb 1280x800x24
 start_tray
 
 # Run the entry's Exec line the way a launcher does: split into words, the program found on PATH.
