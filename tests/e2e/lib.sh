@@ -184,3 +184,10 @@ process_is_gone() {
 menu_is_closed() {
     ! menu_is_open
 }
+
+# tray_click_copies TEXT: one left click on the tray icon left exactly TEXT on the clipboard.
+# Used with wait_for, since a click copies only once the value has reached the title.
+tray_click_copies() {
+    click_tray_icon 1
+    clipboard_is "$1"
+}

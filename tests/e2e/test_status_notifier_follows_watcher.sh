@@ -19,11 +19,7 @@ start_session_bus
 start_stamplet
 wait_for_tray_icon
 copy_text 1700000000
-click_and_check() {
-    click_tray_icon 1
-    clipboard_is 2023-11-14T22:13:20Z
-}
-wait_for 10 click_and_check || fail "a left click on the XEmbed icon did not copy"
+wait_for 10 tray_click_copies 2023-11-14T22:13:20Z || fail "a left click on the XEmbed icon did not copy"
 
 # A panel with a watcher starts: the item moves there with its title, and the icon leaves the
 # XEmbed tray.
@@ -44,11 +40,7 @@ copy_text 1700000120
 wait_for 10 label_is " 2023-11-14T22:15:20Z" || fail "the label does not follow the clipboard"
 stop_watcher
 wait_for 20 tray_icon_center || fail "the XEmbed icon did not come back"
-click_and_check_again() {
-    click_tray_icon 1
-    clipboard_is 2023-11-14T22:15:20Z
-}
-wait_for 10 click_and_check_again || fail "a left click did not copy after moving back"
+wait_for 10 tray_click_copies 2023-11-14T22:15:20Z || fail "a left click did not copy after moving back"
 
 choose_menu_item Up # "Quit Stamplet"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"

@@ -10,11 +10,7 @@ wait_for_tray_icon
 
 copy_text 1700000000
 # The next poll (every half second) picks the copy up; until then a click has nothing to copy.
-click_and_check() {
-    click_tray_icon 1
-    clipboard_is 2023-11-14T22:13:20Z
-}
-wait_for 10 click_and_check || fail "a left click did not copy 2023-11-14T22:13:20Z"
+wait_for 10 tray_click_copies 2023-11-14T22:13:20Z || fail "a left click did not copy 2023-11-14T22:13:20Z"
 
 # Opening and dismissing the menu does not change the clipboard.
 open_tray_menu

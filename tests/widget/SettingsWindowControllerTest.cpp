@@ -84,9 +84,8 @@ protected:
     int beeps = 0;
 };
 
-TEST_F(SettingsWindowControllerTest, FreshStoreShowsTheDefaults) {
-    SettingsWindowController& c = open();
-    EXPECT_EQ(c.window()->windowTitle(), "Stamplet Settings");
+// The controls as a fresh store (or a reset) leaves them.
+void expectDefaultControls(SettingsWindowController& c) {
     EXPECT_TRUE(c.enabledSwitch()->isChecked());
     EXPECT_EQ(c.bgWell()->color(), defaultBackground());
     EXPECT_EQ(c.fgWell()->color(), QColor(Qt::black));
@@ -95,6 +94,12 @@ TEST_F(SettingsWindowControllerTest, FreshStoreShowsTheDefaults) {
     EXPECT_EQ(c.sizeField()->text(), "11");
     EXPECT_EQ(c.sizeStepper()->value(), 11.0);
     EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("11"));
+}
+
+TEST_F(SettingsWindowControllerTest, FreshStoreShowsTheDefaults) {
+    SettingsWindowController& c = open();
+    EXPECT_EQ(c.window()->windowTitle(), "Stamplet Settings");
+    expectDefaultControls(c);
     EXPECT_EQ(c.previewLabel()->text(), "2025-01-01T00:00:00Z");
     EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
     EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 11.0);
@@ -367,14 +372,7 @@ TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
     for (const char* key : {"tooltipEnabled", "tooltipBackgroundColor", "tooltipTextColor",
                             "tooltipFontName", "tooltipFontSize"})
         EXPECT_FALSE(stored(key).isValid()) << key;
-    EXPECT_TRUE(c.enabledSwitch()->isChecked());
-    EXPECT_EQ(c.bgWell()->color(), defaultBackground());
-    EXPECT_EQ(c.fgWell()->color(), QColor(Qt::black));
-    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
-    EXPECT_EQ(c.fgHexField()->text(), "#000000");
-    EXPECT_EQ(c.sizeField()->text(), "11");
-    EXPECT_EQ(c.sizeStepper()->value(), 11.0);
-    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("11"));
+    expectDefaultControls(c);
     EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
     EXPECT_EQ(c.previewLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 11.0);
