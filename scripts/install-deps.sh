@@ -9,7 +9,7 @@ build_pkgs=(
   build-essential cmake pkg-config ninja-build clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libgl-dev libvulkan-dev libxkbcommon-dev
-  libx11-dev libxi-dev libxfixes-dev
+  libx11-dev libxi-dev libxfixes-dev libxcb1-dev libxcb-xfixes0-dev
   fonts-dejavu-core
   file
 )
