@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# A 100 MB text on the clipboard or in PRIMARY reads as no text without ever being read whole:
+# the title clears, the resident peak barely moves, and the tray answers a panel within 100 ms
+# throughout.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sni_lib.sh"
+source "$(dirname "$0")/selection_load_lib.sh"
+
+for tool in xclip xdotool busctl jq; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+size=100000000
+# Far less than the text: a read that held it whole would grow by at least its size.
+max_growth_kb=10240
+max_round_trip_ms=100
+
+start_xvfb
+start_session_bus
+start_watcher
+start_stamplet
+wait_for_item
+big=$(text_file "$size")
+
+# expect_tray_answered_and_memory_flat WHAT PEAK-BEFORE
+expect_tray_answered_and_memory_flat() {
+    stop_tray_probe
+    [ "$TRAY_SLOWEST_MS" != failed ] || fail "$1: the tray did not answer"
+    ((TRAY_SLOWEST_MS < max_round_trip_ms)) ||
+        fail "$1: the tray took $TRAY_SLOWEST_MS ms to answer"
+    local growth=$(($(resident_peak_kb) - $2))
+    ((growth < max_growth_kb)) || fail "$1: the resident peak grew by $growth kB"
+    echo "$1: resident peak +$growth kB, slowest of $TRAY_PROBES tray round trips $TRAY_SLOWEST_MS ms"
+}
+
+# The clipboard: a timestamp first, so that the title has something to clear.
+offer_text clipboard 1700000000
+wait_for 10 label_is " 2023-11-14T22:13:20Z" || fail "the copied timestamp did not reach the title"
+peak=$(resident_peak_kb)
+start_tray_probe
+offer_file clipboard "$big"
+wait_for 10 label_is "" || fail "a 100 MB copy did not clear the title"
+expect_tray_answered_and_memory_flat "100 MB clipboard" "$peak"
+
+# PRIMARY: a selection made between a press and a release is read after the release.
+select_with_mouse offer_text primary 1700000123
+wait_for 10 pill_shown 2023-11-14T22:15:23Z || fail "a selected timestamp showed no pill"
+peak=$(resident_peak_kb)
+start_tray_probe
+select_with_mouse offer_file primary "$big"
+big_owner_log="$E2E_TMP/owner.$OWNERS.log"
+# xclip counts the requests it serves: TARGETS, then the text, which it offers incrementally.
+wait_for 10 grep -q 'selection request number 3' "$big_owner_log" ||
+    fail "the program did not ask for the 100 MB selection"
+pill_shown 2023-11-14T22:15:23Z && fail "the pill stayed up after a new press"
+# The program still reads the next selection as usual.
+select_with_mouse offer_text primary 1700000123
+wait_for 10 pill_shown 2023-11-14T22:15:23Z || fail "no pill for a timestamp after the 100 MB one"
+expect_tray_answered_and_memory_flat "100 MB selection" "$peak"
+echo "PASS"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# An owner of the clipboard or of PRIMARY that never answers neither freezes the tray nor the
+# selection tooltip: its content reads as no text within the read deadline, and what comes next
+# is read as usual.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sni_lib.sh"
+source "$(dirname "$0")/selection_load_lib.sh"
+
+for tool in xclip xdotool busctl jq; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+max_round_trip_ms=100
+
+start_xvfb
+start_session_bus
+start_watcher
+start_stamplet
+wait_for_item
+
+expect_tray_answered() {
+    stop_tray_probe
+    [ "$TRAY_SLOWEST_MS" != failed ] || fail "$1: the tray did not answer"
+    ((TRAY_SLOWEST_MS < max_round_trip_ms)) ||
+        fail "$1: the tray took $TRAY_SLOWEST_MS ms to answer"
+    echo "$1: slowest of $TRAY_PROBES tray round trips $TRAY_SLOWEST_MS ms"
+}
+
+now_ms() { date +%s%3N; }
+
+offer_text clipboard 1700000000
+wait_for 10 label_is " 2023-11-14T22:13:20Z" || fail "the copied timestamp did not reach the title"
+start_tray_probe
+offer_nothing clipboard
+taken=$(now_ms)
+wait_for 5 label_is "" || fail "an owner that never answers did not clear the title"
+cleared=$(($(now_ms) - taken))
+# The 300 ms read deadline plus the time to notice the change and to ask the bus.
+((cleared < 1500)) || fail "the title cleared only after $cleared ms"
+offer_text clipboard 1700000060
+wait_for 10 label_is " 2023-11-14T22:14:20Z" || fail "the next copy did not reach the title"
+expect_tray_answered "silent clipboard owner (title cleared after $cleared ms)"
+
+start_tray_probe
+select_with_mouse offer_nothing primary
+select_with_mouse offer_text primary 1700000123
+wait_for 10 pill_shown 2023-11-14T22:15:23Z ||
+    fail "no pill for a timestamp selected after a silent selection owner"
+expect_tray_answered "silent selection owner"
+echo "PASS"
