@@ -11,7 +11,7 @@ sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(100000000 1000000000)
 
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-rel --target stamplet sni_test_watcher silent_selection_owner >/dev/null
+cmake --build build-rel --target stamplet sni_test_watcher test_selection_owner >/dev/null
 
 export STAMPLET_BIN=$PWD/build-rel/src/app/stamplet STAMPLET_BUILD_DIR=$PWD/build-rel
 source tests/e2e/lib.sh
@@ -48,20 +48,22 @@ for size in "${sizes[@]}"; do
     echo "$mb MB clipboard: title cleared ${cleared} ms after xclip owned it;" \
         "resident peak $(resident_peak_kb) kB; slowest tray round trip $TRAY_SLOWEST_MS ms of $TRAY_PROBES"
 
-    # PRIMARY: a timestamp selected between a press and a release shows the pill; the text
-    # selected the same way is asked for (xclip counts the requests) and shows nothing.
+    # PRIMARY: a timestamp selected between a press and a release shows the pill; then an
+    # owner that offers the text incrementally (and would send it all) is asked and shows
+    # nothing.
     select_with_mouse offer_text primary 1700000123
     wait_for 10 pill_shown 2023-11-14T22:15:23Z || fail "a selected timestamp showed no pill"
     start_tray_probe
-    select_with_mouse offer_file primary "$file"
+    select_with_mouse offer_incremental primary "$size"
     released=$(now_ms)
-    wait_for 60 grep -q 'selection request number 3' "$E2E_TMP/owner.$OWNERS.log" ||
+    wait_for 60 grep -q '^request UTF8_STRING$' "$OWNER_LOG" ||
         fail "the program did not ask for the $mb MB selection"
     asked=$(($(now_ms) - released))
     select_with_mouse offer_text primary 1700000123
     wait_for 10 pill_shown 2023-11-14T22:15:23Z || fail "no pill after the $mb MB selection"
     stop_tray_probe
-    echo "$mb MB selection: asked for ${asked} ms after the release, read as no text;" \
+    echo "$mb MB selection: asked for ${asked} ms after the release; increments sent:" \
+        "$(grep -c '^increment$' "$OWNER_LOG" || true);" \
         "resident peak $(resident_peak_kb) kB; slowest tray round trip $TRAY_SLOWEST_MS ms of $TRAY_PROBES"
     rm -f "$file"
 done

@@ -3,7 +3,7 @@
 # private bus. Source after lib.sh and sni_lib.sh. Content is made in files and handed to
 # xclip, never held in the shell.
 
-SILENT_OWNER_BIN="$STAMPLET_BUILD_DIR/tests/silent_selection_owner"
+TEST_OWNER_BIN="$STAMPLET_BUILD_DIR/tests/test_selection_owner"
 
 # text_file BYTES: prints the name of a file of BYTES digits (not a timestamp: far too long).
 text_file() {
@@ -33,14 +33,23 @@ offer_text() {
 
 # offer_nothing SELECTION: an owner that takes SELECTION and never answers a request for it.
 offer_nothing() {
+    start_test_owner "$1" silent
+}
+
+# offer_incremental SELECTION BYTES: an owner that offers BYTES digits incrementally, made on
+# the fly. OWNER_LOG lists the requests it got ("request UTF8_STRING") and the increments it
+# sent ("increment").
+offer_incremental() {
+    start_test_owner "$1" incremental "$2"
+}
+
+start_test_owner() {
     OWNERS=$((OWNERS + 1))
-    local log="$E2E_TMP/owner.$OWNERS.log"
-    local which=clipboard
-    [ "$1" = primary ] && which=primary
-    "$SILENT_OWNER_BIN" "$which" >"$log" 2>&1 &
+    OWNER_LOG="$E2E_TMP/owner.$OWNERS.log"
+    "$TEST_OWNER_BIN" "$@" >"$OWNER_LOG" 2>&1 &
     OWNER_PID=$!
     E2E_PIDS+=("$OWNER_PID")
-    wait_for 20 grep -q '^owning$' "$log" || fail "the silent owner did not take $1"
+    wait_for 20 grep -q '^owning$' "$OWNER_LOG" || fail "the test owner did not take $1"
 }
 
 # resident_peak_kb: the program's resident peak so far (VmHWM).

@@ -42,19 +42,21 @@ offer_file clipboard "$big"
 wait_for 10 label_is "" || fail "a 100 MB copy did not clear the title"
 expect_tray_answered_and_memory_flat "100 MB clipboard" "$peak"
 
-# PRIMARY: a selection made between a press and a release is read after the release.
+# PRIMARY: a selection made between a press and a release is read after the release. The
+# owner offers 100 MB incrementally and would send all of it to a reader that asked.
 select_with_mouse offer_text primary 1700000123
 wait_for 10 pill_shown 2023-11-14T22:15:23Z || fail "a selected timestamp showed no pill"
 peak=$(resident_peak_kb)
 start_tray_probe
-select_with_mouse offer_file primary "$big"
-big_owner_log="$E2E_TMP/owner.$OWNERS.log"
-# xclip counts the requests it serves: TARGETS, then the text, which it offers incrementally.
-wait_for 10 grep -q 'selection request number 3' "$big_owner_log" ||
+select_with_mouse offer_incremental primary "$size"
+wait_for 10 grep -q '^request UTF8_STRING$' "$OWNER_LOG" ||
     fail "the program did not ask for the 100 MB selection"
 pill_shown 2023-11-14T22:15:23Z && fail "the pill stayed up after a new press"
+big_owner_log=$OWNER_LOG
 # The program still reads the next selection as usual.
 select_with_mouse offer_text primary 1700000123
 wait_for 10 pill_shown 2023-11-14T22:15:23Z || fail "no pill for a timestamp after the 100 MB one"
+# Announced as far too long, the transfer was never started.
+grep -q '^increment$' "$big_owner_log" && fail "the program started the 100 MB transfer"
 expect_tray_answered_and_memory_flat "100 MB selection" "$peak"
 echo "PASS"
