@@ -32,7 +32,7 @@ bool prepareX11Platform() {
 } // namespace
 
 AppDelegate::AppDelegate()
-    : scheduler_(this), clipboard_(QGuiApplication::clipboard()),
+    : scheduler_(this), clipboard_(selections_, QGuiApplication::clipboard()),
       applicationCommands_([this] { aboutBox_.show(); }),
       watcher(std::make_shared<ClipboardWatcher>(clipboard_, scheduler_)),
       hover(HoverTooltipController::Services{mouseMonitor_, primarySelection_, pointer_, scheduler_,

@@ -5,13 +5,14 @@
 #include "core/StatusItemController.h"
 #include "core/ports/StatusItem.h"
 #include "platform/qt/QtApplicationCommands.h"
-#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPointerLocator.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/SyslogSystemLog.h"
 #include "platform/qt/XdgAutostartLoginItem.h"
 #include "platform/x11/X11AccessibilityTrust.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11PrimarySelection.h"
+#include "platform/x11/X11SelectionConnection.h"
 #include "platform/x11/XInputMouseMonitor.h"
 #include "ui/AboutBox.h"
 
@@ -43,14 +44,15 @@ private:
     void startHoverIfPossible();
 
     QtScheduler scheduler_;
-    QtClipboard clipboard_;
+    X11SelectionConnection selections_{scheduler_};
+    X11Clipboard clipboard_;
     SyslogSystemLog log_;
     XdgAutostartLoginItem loginItem_;
     AboutBox aboutBox_;
     QtApplicationCommands applicationCommands_;
     XInputMouseMonitor mouseMonitor_;
     X11AccessibilityTrust trust_{mouseMonitor_};
-    X11PrimarySelection primarySelection_{mouseMonitor_};
+    X11PrimarySelection primarySelection_{mouseMonitor_, selections_};
     QtPointerLocator pointer_;
 
     std::shared_ptr<ClipboardWatcher> watcher;

@@ -57,21 +57,11 @@ resident_peak_kb() {
     awk '/^VmHWM:/ {print $2}' "/proc/$STAMPLET_PID/status"
 }
 
-# start_tray_probe: asks the program for its tray menu over D-Bus again and again, as a panel
-# would, recording each round trip in milliseconds until stop_tray_probe.
+# start_tray_probe: asks the program for its tray menu over D-Bus every 10 ms, as a panel does
+# when it opens the menu, recording each round trip in milliseconds until stop_tray_probe.
 start_tray_probe() {
     TRAY_PROBE_LOG="$E2E_TMP/tray-probe.$OWNERS.log"
-    : >"$TRAY_PROBE_LOG"
-    (
-        while :; do
-            start=$(date +%s%N)
-            if call_menu GetLayout iias -- 0 -1 0 >/dev/null 2>&1; then
-                echo $((($(date +%s%N) - start) / 1000000)) >>"$TRAY_PROBE_LOG"
-            else
-                echo "failed" >>"$TRAY_PROBE_LOG"
-            fi
-        done
-    ) &
+    "$STAMPLET_BUILD_DIR/tests/tray_round_trip_probe" "$ITEM" >"$TRAY_PROBE_LOG" 2>&1 &
     TRAY_PROBE_PID=$!
     E2E_PIDS+=("$TRAY_PROBE_PID")
     wait_for 10 test -s "$TRAY_PROBE_LOG" || fail "the tray did not answer the first probe"

@@ -1,19 +1,20 @@
 #pragma once
 
 #include "core/ports/SelectionReader.h"
-#include "platform/qt/QtPrimarySelection.h"
 
 namespace stamplet {
 
+class X11SelectionConnection;
 class XInputMouseMonitor;
 
-// The X11 PRIMARY selection, read through Qt, with its changes reported on the connection
-// that reports the mouse buttons, so that a press and the selection it starts arrive in the
-// server's order. Where that connection cannot report them (no XFixes), Qt's own notice of a
-// new selection is used instead.
+// The X11 PRIMARY selection. Reads go through our own selection connection, bounded and never
+// waiting for the owner. Its changes are reported on the connection that reports the mouse
+// buttons, so that a press and the selection it starts arrive in the server's order; where that
+// connection cannot report them, the selection connection's own XFixes notices are used.
 class X11PrimarySelection : public SelectionReader {
 public:
-    explicit X11PrimarySelection(XInputMouseMonitor& events);
+    // Both must outlive the selection.
+    X11PrimarySelection(XInputMouseMonitor& events, X11SelectionConnection& reads);
     ~X11PrimarySelection() override;
 
     X11PrimarySelection(const X11PrimarySelection&) = delete;
@@ -24,7 +25,7 @@ public:
 
 private:
     XInputMouseMonitor& events_;
-    QtPrimarySelection reader_;
+    X11SelectionConnection& reads_;
 };
 
 } // namespace stamplet
