@@ -46,7 +46,7 @@ for size in "${sizes[@]}"; do
     wait_for 10 test "$(wc -l <"$TRAY_PROBE_LOG")" -ge $((probes + 5))
     stop_tray_probe
     echo "$mb MB clipboard: title cleared ${cleared} ms after xclip owned it;" \
-        "resident peak $(resident_peak_kb) kB; slowest tray round trip $TRAY_SLOWEST_MS ms of $TRAY_PROBES"
+        "resident peak $(resident_peak_kb) kB; slowest tray round trip $TRAY_SLOWEST_MS ms of $TRAY_PROBES ($TRAY_SLOW at 100 ms or more)"
 
     # PRIMARY: a timestamp selected between a press and a release shows the pill; then an
     # owner that offers the text incrementally (and would send it all) is asked and shows
@@ -64,6 +64,6 @@ for size in "${sizes[@]}"; do
     stop_tray_probe
     echo "$mb MB selection: asked for ${asked} ms after the release; increments sent:" \
         "$(grep -c '^increment$' "$OWNER_LOG" || true);" \
-        "resident peak $(resident_peak_kb) kB; slowest tray round trip $TRAY_SLOWEST_MS ms of $TRAY_PROBES"
+        "resident peak $(resident_peak_kb) kB; slowest tray round trip $TRAY_SLOWEST_MS ms of $TRAY_PROBES ($TRAY_SLOW at 100 ms or more)"
     rm -f "$file"
 done

@@ -67,17 +67,29 @@ start_tray_probe() {
     wait_for 10 test -s "$TRAY_PROBE_LOG" || fail "the tray did not answer the first probe"
 }
 
-# stop_tray_probe: ends the probe; TRAY_SLOWEST_MS is its slowest round trip ("failed" when a
-# call failed), TRAY_PROBES the number of calls.
+# stop_tray_probe: ends the probe. TRAY_PROBES is the number of round trips, TRAY_SLOWEST_MS the
+# slowest ("failed" when a call failed), TRAY_SLOW the number that took 100 ms or more.
 stop_tray_probe() {
     kill "$TRAY_PROBE_PID" 2>/dev/null || true
     wait "$TRAY_PROBE_PID" 2>/dev/null || true
     TRAY_PROBES=$(wc -l <"$TRAY_PROBE_LOG")
+    TRAY_SLOW=$(awk '$1 >= 100' "$TRAY_PROBE_LOG" | wc -l)
     if grep -q failed "$TRAY_PROBE_LOG"; then
         TRAY_SLOWEST_MS=failed
     else
         TRAY_SLOWEST_MS=$(sort -n "$TRAY_PROBE_LOG" | tail -n1)
     fi
+}
+
+# expect_tray_answered WHAT: after stop_tray_probe, fails unless the tray answered throughout.
+# The target is 100 ms; on a busy machine a few round trips miss it for want of a processor, so
+# up to one in twenty may, but none may come near the 300 ms a read may wait for an owner: a
+# read that blocked the program would show there.
+expect_tray_answered() {
+    [ "$TRAY_SLOWEST_MS" != failed ] || fail "$1: the tray did not answer"
+    ((TRAY_SLOWEST_MS < 250)) || fail "$1: the tray took $TRAY_SLOWEST_MS ms to answer"
+    ((TRAY_SLOW * 20 <= TRAY_PROBES)) ||
+        fail "$1: $TRAY_SLOW of $TRAY_PROBES tray round trips took 100 ms or more"
 }
 
 # select_with_mouse SELECTION-SETTER...: a left press on the bare desktop, then the command

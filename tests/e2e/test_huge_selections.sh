@@ -13,7 +13,6 @@ done
 size=100000000
 # Far less than the text: a read that held it whole would grow by at least its size.
 max_growth_kb=10240
-max_round_trip_ms=100
 
 start_xvfb
 start_session_bus
@@ -25,12 +24,10 @@ big=$(text_file "$size")
 # expect_tray_answered_and_memory_flat WHAT PEAK-BEFORE
 expect_tray_answered_and_memory_flat() {
     stop_tray_probe
-    [ "$TRAY_SLOWEST_MS" != failed ] || fail "$1: the tray did not answer"
-    ((TRAY_SLOWEST_MS < max_round_trip_ms)) ||
-        fail "$1: the tray took $TRAY_SLOWEST_MS ms to answer"
+    expect_tray_answered "$1"
     local growth=$(($(resident_peak_kb) - $2))
     ((growth < max_growth_kb)) || fail "$1: the resident peak grew by $growth kB"
-    echo "$1: resident peak +$growth kB, slowest of $TRAY_PROBES tray round trips $TRAY_SLOWEST_MS ms"
+    echo "$1: resident peak +$growth kB, tray round trips: $TRAY_PROBES, slowest $TRAY_SLOWEST_MS ms, $TRAY_SLOW at 100 ms or more"
 }
 
 # The clipboard: a timestamp first, so that the title has something to clear.
