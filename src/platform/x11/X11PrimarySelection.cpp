@@ -1,19 +1,18 @@
 #include "platform/x11/X11PrimarySelection.h"
 
+#include "platform/x11/PrimarySelectionWatch.h"
 #include "platform/x11/X11SelectionConnection.h"
-#include "platform/x11/XInputMouseMonitor.h"
 
 #include <utility>
 
 namespace stamplet {
 
-X11PrimarySelection::X11PrimarySelection(XInputMouseMonitor& events,
+X11PrimarySelection::X11PrimarySelection(PrimarySelectionWatch& watch,
                                          X11SelectionConnection& reads)
-    : events_(events), reads_(reads) {}
+    : watch_(watch), reads_(reads) {}
 
 X11PrimarySelection::~X11PrimarySelection() {
-    if (!events_.watchPrimarySelection({}))
-        reads_.watchOwner(X11Selection::Primary, {});
+    setChangeHandler({});
 }
 
 void X11PrimarySelection::readSelectedText(TextHandler handler) {
@@ -21,9 +20,13 @@ void X11PrimarySelection::readSelectedText(TextHandler handler) {
 }
 
 void X11PrimarySelection::setChangeHandler(std::function<void()> handler) {
-    if (events_.watchPrimarySelection(handler))
+    if (!handler) {
+        watch_.watchPrimarySelection({});
+        reads_.watchOwner(X11Selection::Primary, {});
         return;
-    reads_.watchOwner(X11Selection::Primary, std::move(handler));
+    }
+    if (!watch_.watchPrimarySelection(handler))
+        reads_.watchOwner(X11Selection::Primary, std::move(handler));
 }
 
 } // namespace stamplet

@@ -4,17 +4,19 @@
 
 namespace stamplet {
 
+class PrimarySelectionWatch;
 class X11SelectionConnection;
-class XInputMouseMonitor;
 
-// The X11 PRIMARY selection. Reads go through our own selection connection, bounded and never
-// waiting for the owner. Its changes are reported on the connection that reports the mouse
-// buttons, so that a press and the selection it starts arrive in the server's order; where that
-// connection cannot report them, the selection connection's own XFixes notices are used.
+// The X11 PRIMARY selection: the text the user last selected with the mouse in any application.
+// Reads go through our own selection connection, bounded and never waiting for the owner. Its
+// changes come from the given watch, which reports them on the connection that reports the
+// mouse buttons, so that a press and the selection it starts arrive in the server's order; where
+// it cannot, the selection connection's own XFixes notices are used instead.
+// The content is private: it is handed to the caller and never logged or kept.
 class X11PrimarySelection : public SelectionReader {
 public:
     // Both must outlive the selection.
-    X11PrimarySelection(XInputMouseMonitor& events, X11SelectionConnection& reads);
+    X11PrimarySelection(PrimarySelectionWatch& watch, X11SelectionConnection& reads);
     ~X11PrimarySelection() override;
 
     X11PrimarySelection(const X11PrimarySelection&) = delete;
@@ -24,7 +26,7 @@ public:
     void setChangeHandler(std::function<void()> handler) override;
 
 private:
-    XInputMouseMonitor& events_;
+    PrimarySelectionWatch& watch_;
     X11SelectionConnection& reads_;
 };
 
