@@ -49,7 +49,7 @@ start_test_owner() {
     "$TEST_OWNER_BIN" "$@" >"$OWNER_LOG" 2>&1 &
     OWNER_PID=$!
     E2E_PIDS+=("$OWNER_PID")
-    wait_for 20 grep -q '^owning$' "$OWNER_LOG" || fail "the test owner did not take $1"
+    wait_for 20 grep -q '^owning ' "$OWNER_LOG" || fail "the test owner did not take $1"
 }
 
 # resident_peak_kb: the program's resident peak so far (VmHWM).

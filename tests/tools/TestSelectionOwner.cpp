@@ -4,9 +4,12 @@
 //       takes the selection and never answers a request for it, like a hung application;
 //   test_selection_owner clipboard|primary incremental BYTES
 //       offers UTF8_STRING text of BYTES digits, sent incrementally (INCR) in 64 KiB
-//       increments made on the fly, so that a reader that reads it all really receives it all.
-// Prints "owning" once it owns the selection, then one line per request ("request TARGET")
-// and per increment sent ("increment"), and ends when another client takes the selection.
+//       increments made on the fly, so that a reader that reads it all really receives it all;
+//   test_selection_owner clipboard|primary text TEXT
+//       offers TEXT as UTF8_STRING, like any editor.
+// Prints "owning MICROSECONDS" once it owns the selection, with the wall-clock time (since the
+// epoch) just before it asked for it, then one line per request ("request TARGET") and per
+// increment sent ("increment"), and ends when another client takes the selection.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/time.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -57,6 +61,7 @@ struct Owner {
     xcb_atom_t incr;
     bool silent;
     std::uint32_t size;
+    std::string text; // offered whole when not empty
     // The one incremental transfer under way.
     xcb_window_t requestor = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
@@ -71,6 +76,10 @@ struct Owner {
             const xcb_atom_t offered[] = {targets, utf8String};
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                 request.property, XCB_ATOM_ATOM, 32, 2, offered);
+        } else if (request.target == utf8String && !text.empty()) {
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                                request.property, utf8String, 8,
+                                static_cast<std::uint32_t>(text.size()), text.data());
         } else if (request.target == utf8String) {
             // Announce the size and wait for the requestor to delete the property.
             const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -121,7 +130,10 @@ int main(int argc, char** argv) {
     }
     const bool primary = std::strcmp(argv[1], "primary") == 0;
     const bool silent = std::strcmp(argv[2], "silent") == 0;
-    const auto size = static_cast<std::uint32_t>(argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 0);
+    const bool whole = std::strcmp(argv[2], "text") == 0;
+    const std::string value = argc > 3 ? argv[3] : "";
+    const auto size =
+        static_cast<std::uint32_t>(whole ? value.size() : std::strtoul(value.c_str(), nullptr, 10));
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {
@@ -144,7 +156,10 @@ int main(int argc, char** argv) {
                 internAtom(connection, "UTF8_STRING"),
                 internAtom(connection, "INCR"),
                 silent,
-                size};
+                size,
+                whole ? value : std::string()};
+    timeval asked{};
+    gettimeofday(&asked, nullptr);
     xcb_set_selection_owner(connection, window, selection, XCB_CURRENT_TIME);
     Reply<xcb_get_selection_owner_reply_t> current(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection),
@@ -154,7 +169,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot take the selection\n");
         return 1;
     }
-    say("owning");
+    say("owning " + std::to_string(static_cast<long long>(asked.tv_sec) * 1000000 + asked.tv_usec));
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         const int type = event->response_type & 0x7f;
         if (type == XCB_SELECTION_REQUEST)
