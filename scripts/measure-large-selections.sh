@@ -26,6 +26,7 @@ wait_for_item
 echo "resident peak after start: $(resident_peak_kb) kB"
 
 now_ms() { date +%s%3N; }
+probed_at_least() { (($(wc -l <"$TRAY_PROBE_LOG") >= $1)); }
 run=0
 for size in "${sizes[@]}"; do
     file=$(text_file "$size")
@@ -43,7 +44,7 @@ for size in "${sizes[@]}"; do
     cleared=$(($(now_ms) - offered))
     # A few more round trips after the read has ended.
     probes=$(wc -l <"$TRAY_PROBE_LOG")
-    wait_for 10 test "$(wc -l <"$TRAY_PROBE_LOG")" -ge $((probes + 5))
+    wait_for 10 probed_at_least $((probes + 5)) || fail "the tray stopped answering"
     stop_tray_probe
     echo "$mb MB clipboard: title cleared ${cleared} ms after xclip owned it;" \
         "resident peak $(resident_peak_kb) kB; slowest tray round trip $TRAY_SLOWEST_MS ms of $TRAY_PROBES ($TRAY_SLOW at 100 ms or more)"
