@@ -119,8 +119,9 @@ bool X11SelectionConnection::watchOwner(X11Selection selection, std::function<vo
 }
 
 void X11SelectionConnection::readText(X11Selection selection, TextHandler handler) {
-    if (const auto it = reads_.find(selection); it != reads_.end()) {
-        // Take the old read out first: its handler may start yet another read.
+    // A read in progress ends with nothing. Its handler may start yet another read of the
+    // selection, which this one then replaces in turn.
+    for (auto it = reads_.find(selection); it != reads_.end(); it = reads_.find(selection)) {
         auto old = std::move(it->second);
         reads_.erase(it);
         old->transfer->abandon();
