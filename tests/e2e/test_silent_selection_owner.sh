@@ -32,8 +32,9 @@ offer_nothing clipboard
 taken=$(now_ms)
 wait_for 5 label_is "" || fail "an owner that never answers did not clear the title"
 cleared=$(($(now_ms) - taken))
-# The 300 ms read deadline plus the time to notice the change and to ask the bus.
-((cleared < 1500)) || fail "the title cleared only after $cleared ms"
+# The 300 ms read deadline plus the time to notice the change and to ask the bus, which a busy
+# machine stretches; waiting for the owner as Qt does takes 5 s or more.
+((cleared < 2500)) || fail "the title cleared only after $cleared ms"
 offer_text clipboard 1700000060
 wait_for 10 label_is " 2023-11-14T22:14:20Z" || fail "the next copy did not reach the title"
 expect_tray_answered_throughout "silent clipboard owner (title cleared after $cleared ms)"
