@@ -21,6 +21,9 @@ export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 E2E_PIDS=()
+# A prefix that runs a command as the test's user. Empty: as whoever runs the test. sway_lib.sh
+# sets it when the test runs as root, since compositors refuse to run as root.
+E2E_AS_USER=()
 
 e2e_cleanup() {
     local pid
@@ -90,7 +93,7 @@ start_session_bus() {
 
 # start_stamplet [ARGS...]: starts the program in the background; STAMPLET_PID holds its pid.
 start_stamplet() {
-    "$STAMPLET_BIN" "$@" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
+    "${E2E_AS_USER[@]}" "$STAMPLET_BIN" "$@" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
     STAMPLET_PID=$!
     E2E_PIDS+=("$STAMPLET_PID")
 }
