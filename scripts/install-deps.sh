@@ -8,7 +8,7 @@ mode=${1:---test}
 build_pkgs=(
   build-essential cmake pkg-config ninja-build clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  libgl-dev libvulkan-dev libxkbcommon-dev
+  libgl-dev libvulkan-dev libxkbcommon-dev qt6-wayland
   libx11-dev libxi-dev libxfixes-dev
   libwayland-dev libwayland-bin wayland-protocols
   fonts-dejavu-core

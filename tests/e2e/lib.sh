@@ -100,12 +100,12 @@ start_stamplet() {
 
 # clipboard_is TEXT: the CLIPBOARD selection holds exactly TEXT.
 clipboard_is() {
-    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+    [ "$(timeout 5 "${E2E_AS_USER[@]}" xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
 
 # copy_text TEXT: puts TEXT on the clipboard like another application would.
 copy_text() {
-    printf '%s' "$1" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    printf '%s' "$1" | "${E2E_AS_USER[@]}" xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     wait_for 5 clipboard_is "$1" || fail "xclip did not take the clipboard"
 }

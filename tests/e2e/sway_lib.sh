@@ -41,12 +41,13 @@ sway_drop_privileges() {
 
 # start_sway [CONFIG LINES...]: a headless sway with Xwayland, one 1280x800 output and the given
 # extra configuration. Exports WAYLAND_DISPLAY, DISPLAY and SWAYSOCK for the test's clients.
+# With SWAY_XWAYLAND=disable, sway runs without Xwayland and DISPLAY is unset.
 start_sway() {
     sway_drop_privileges
     local config="$E2E_TMP/sway.config" env_file="$E2E_TMP/sway.env"
     {
         echo "output HEADLESS-1 resolution 1280x800 position 0 0"
-        echo "xwayland force"
+        echo "xwayland ${SWAY_XWAYLAND:-force}"
         echo "default_border none"
         echo "focus_follows_mouse no"
         printf '%s\n' "$@"
@@ -61,9 +62,11 @@ start_sway() {
     E2E_PIDS+=("$SWAY_PID")
     wait_for 30 test -s "$env_file" || fail "sway did not start: $(tail -n 5 "$E2E_TMP/sway.log")"
     local line
+    unset DISPLAY
     while IFS= read -r line; do
         export "${line?}"
     done <"$env_file"
+    [ "${SWAY_XWAYLAND:-force}" = disable ] && return 0
     [ -n "${DISPLAY:-}" ] || fail "sway started no Xwayland"
     wait_for 20 "${E2E_AS_USER[@]}" xdpyinfo || fail "Xwayland did not answer on $DISPLAY"
 }
