@@ -25,8 +25,6 @@ public:
     void setMenuEntryChecked(std::size_t index, bool checked) override;
     void popUpMenu() override;
 
-    QSystemTrayIcon& trayIcon() { return trayIcon_; }
-
     // The clock icon in the variant that stands out on the current panel palette.
     static QIcon clockIcon();
 

@@ -1,4 +1,4 @@
-#include "platform/qt/TrayIconStatusItem.h"
+#include "platform/x11/TrayIconStatusItem.h"
 
 #include <QAction>
 #include <QCursor>
