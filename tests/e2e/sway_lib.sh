@@ -45,6 +45,7 @@ sway_drop_privileges() {
 start_sway() {
     sway_drop_privileges
     local config="$E2E_TMP/sway.config" env_file="$E2E_TMP/sway.env"
+    rm -f "$env_file"
     {
         echo "output HEADLESS-1 resolution 1280x800 position 0 0"
         echo "xwayland ${SWAY_XWAYLAND:-force}"
@@ -105,7 +106,8 @@ start_foot() {
     "${E2E_AS_USER[@]}" foot --app-id stamplet-test-foot sh -c 'sleep 100000' \
         >"$E2E_TMP/foot.log" 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 20 sway_has_window stamplet-test-foot || fail "foot did not open a window"
+    wait_for 20 sway_has_window stamplet-test-foot ||
+        fail "foot did not open a window: $(grep -v '^info' "$E2E_TMP/foot.log" | tail -n 3)"
     focus_window stamplet-test-foot
 }
 
