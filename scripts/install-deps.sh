@@ -18,7 +18,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd
-  sway foot wl-clipboard xwayland
+  sway foot wl-clipboard xwayland weston
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
 )
 

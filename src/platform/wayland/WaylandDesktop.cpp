@@ -6,7 +6,6 @@
 #include "platform/wayland/WaylandPrimarySelection.h"
 
 #include <QGuiApplication>
-#include <cstdio>
 
 namespace stamplet {
 
@@ -14,13 +13,9 @@ WaylandDesktop::WaylandDesktop() : connection_(WaylandConnection::open()) {
     if (connection_)
         selections_ =
             DataControlSelections::create(*connection_, x11_.scheduler(), OfferTextRead::Limits{});
-    if (!selections_) {
-        std::fprintf(stderr,
-                     "stamplet: this Wayland compositor offers no data-control protocol, so "
-                     "copies made in other apps are not seen; the tray and the settings "
-                     "work.\n");
+    // Without data-control, selectionTooltipSupport() says what will not work, in its one line.
+    if (!selections_)
         return;
-    }
     clipboard_ = std::make_unique<WaylandClipboard>(*selections_);
     if (selections_->hasPrimarySelection())
         primarySelection_ = std::make_unique<WaylandPrimarySelection>(*selections_);
@@ -46,6 +41,10 @@ SelectionReader& WaylandDesktop::selectionReader() {
 }
 
 SelectionTooltipSupport WaylandDesktop::selectionTooltipSupport() const {
+    if (!selections_)
+        return {false, "Stamplet: this Wayland compositor offers no data-control and no X server "
+                       "runs, so copies made in other apps and selections are not seen; the tray "
+                       "and the settings work."};
     SelectionTooltipSupport support = x11_.selectionTooltipSupport();
     if (!support.available && QGuiApplication::platformName() != QLatin1String("xcb"))
         support.reason = "Stamplet: the selection tooltip needs Xwayland in a Wayland session; "

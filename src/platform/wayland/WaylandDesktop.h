@@ -17,8 +17,9 @@ class WaylandPrimarySelection;
 // focus, and the click-to-copy reaches every app. Everything else is as in an X11 session where
 // Xwayland runs (Qt on xcb: the tray item over D-Bus or XEmbed, the pill, XInput 2 for X11
 // windows); without Xwayland Qt runs on its wayland plugin, and the tray and the settings work
-// the same way. Without data-control the clipboard falls back to Qt's and the program says once
-// what will not work.
+// the same way. Without data-control (and so without an X server, or the X11 desktop would have
+// been chosen) the clipboard falls back to Qt's, and the one line about the selection tooltip
+// says what will not work.
 class WaylandDesktop : public Desktop {
 public:
     WaylandDesktop();
