@@ -47,10 +47,13 @@ DesktopFactory DesktopFactory::choose() {
         return {Backend::X11, {}};
     }
 
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on a chain of operator+.
     const QByteArray display = qgetenv("DISPLAY");
-    return {Backend::None, "stamplet: cannot open the X11 display" +
-                               (display.isEmpty() ? std::string() : " " + display.toStdString()) +
-                               "; Stamplet needs an X11 session (DISPLAY)."};
+    std::string failure = "stamplet: cannot open the X11 display";
+    if (!display.isEmpty())
+        failure.append(" ").append(display.constData());
+    failure.append("; Stamplet needs an X11 session (DISPLAY).");
+    return {Backend::None, std::move(failure)};
 }
 
 std::unique_ptr<Desktop> DesktopFactory::make() const {
