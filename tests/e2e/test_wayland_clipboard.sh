@@ -57,7 +57,7 @@ if [ -e "$(qtpaths6 --plugin-dir 2>/dev/null || echo /nonexistent)/platforms/lib
     SWAY_XWAYLAND=disable start_sway
     unset DISPLAY
     start_foot
-    QT_QPA_PLATFORM= start_stamplet
+    QT_QPA_PLATFORM='' start_stamplet
     wait_for_item
     wl_copy 1700000000
     wait_for 10 label_is " 2023-11-14T22:13:20Z" ||

@@ -23,7 +23,7 @@ unset DISPLAY
 
 start_user_session_bus
 start_watcher
-QT_QPA_PLATFORM= start_stamplet
+QT_QPA_PLATFORM='' start_stamplet
 wait_for_item
 wait_for 5 grep -q 'offers no data-control' "$E2E_TMP/stamplet.err" || fail "no line about data-control"
 [ "$(grep -c . "$E2E_TMP/stamplet.err")" = 1 ] ||
