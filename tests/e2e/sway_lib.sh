@@ -90,15 +90,21 @@ sway_cmd() {
 # sway_focused_is APP: the focused window is APP (a Wayland app_id or an X11 class).
 sway_focused_is() {
     "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
-        jq -e --arg app "$1" '.. | objects | select(.focused? == true and .type == "con")
+        jq -e --arg app "$1" '.. | objects | select(.focused? == true and (.type == "con" or .type == "floating_con"))
             | select(.app_id == $app or .window_properties.class == $app)' >/dev/null
 }
 
 # sway_has_window APP: a window of APP is mapped.
 sway_has_window() {
     "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
-        jq -e --arg app "$1" '.. | objects | select(.type? == "con")
+        jq -e --arg app "$1" '.. | objects | select(.type? == "con" or .type? == "floating_con")
             | select(.app_id == $app or .window_properties.class == $app)' >/dev/null
+}
+
+# sway_has_window_titled TITLE: a window with exactly this title is mapped.
+sway_has_window_titled() {
+    "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
+        jq -e --arg title "$1" '.. | objects | select((.type? == "con" or .type? == "floating_con") and .name? == $title)' >/dev/null
 }
 
 # start_foot: a foot terminal (a native Wayland client), focused.
