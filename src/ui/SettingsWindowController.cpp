@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -60,6 +61,7 @@ SettingsWindowController::SettingsWindowController()
     m_previewContainer = new RoundedBox(m_window.get());
     m_previewPill = new RoundedBox(m_previewContainer);
     m_previewLabel = new QLabel(previewText, m_previewPill);
+    m_writeFailedLabel = new QLabel(m_window.get());
 
     buildLayout();
     loadInitialValues();
@@ -107,7 +109,7 @@ void SettingsWindowController::raiseAndActivate() {
 // ---- Handlers
 
 void SettingsWindowController::enabledChanged(bool on) {
-    Preferences::setTooltipEnabled(on);
+    reportWrite(Preferences::setTooltipEnabled(on));
 }
 
 void SettingsWindowController::bgChanged(const QColor& colour) {
@@ -119,8 +121,8 @@ void SettingsWindowController::fgChanged(const QColor& colour) {
 }
 
 void SettingsWindowController::wellChanged(const QColor& colour, QLineEdit* hexField,
-                                           void (*store)(const QColor&)) {
-    store(colour);
+                                           bool (*store)(const QColor&)) {
+    reportWrite(store(colour));
     hexField->setText(HexColor::text(colour));
     hexField->setModified(false);
     refreshPreview();
@@ -135,7 +137,7 @@ void SettingsWindowController::fgHexChanged() {
 }
 
 void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well,
-                                          void (*store)(const QColor&)) {
+                                          bool (*store)(const QColor&)) {
     // Leaving the field untouched is no entry: re-reading the shown text would only round the
     // stored colour to 8 bits a channel.
     if (!hexField->isModified())
@@ -149,7 +151,7 @@ void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well
     }
     well->setColor(*colour);
     hexField->setText(HexColor::text(*colour));
-    store(*colour);
+    reportWrite(store(*colour));
     refreshPreview();
 }
 
@@ -164,7 +166,7 @@ void SettingsWindowController::sizeStepperChanged(double points) {
 }
 
 void SettingsWindowController::sizeChanged(double points) {
-    Preferences::setTooltipFontSize(points);
+    reportWrite(Preferences::setTooltipFontSize(points));
     showSize(points);
     updateFontLabel();
     refreshPreview();
@@ -228,16 +230,28 @@ void SettingsWindowController::changeFont(const QFont& panelFont) {
     QFont converted = faceChanged ? panelFont : current;
     converted.setPointSizeF(sizeChanged ? panelFont.pointSizeF() : current.pointSizeF());
 
-    Preferences::setTooltipFont(converted);
+    reportWrite(Preferences::setTooltipFont(converted));
     showSize(converted.pointSizeF());
     updateFontLabel();
     refreshPreview();
 }
 
 void SettingsWindowController::resetTapped() {
-    Preferences::resetAll();
+    reportWrite(Preferences::resetAll());
     loadInitialValues();
     refreshPreview();
+}
+
+// A change the settings file did not take is said in the window, until a later write succeeds.
+void SettingsWindowController::reportWrite(bool stored) {
+    if (stored) {
+        m_writeFailedLabel->hide();
+        return;
+    }
+    m_writeFailedLabel->setText(
+        QStringLiteral("Could not save to %1")
+            .arg(QDir::toNativeSeparators(Preferences::settingsFilePath())));
+    m_writeFailedLabel->show();
 }
 
 } // namespace stamplet

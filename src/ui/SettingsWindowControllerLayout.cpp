@@ -87,6 +87,7 @@ void SettingsWindowController::buildLayout() {
     stack->addWidget(sizeRow());
     stack->addWidget(preview());
     stack->addWidget(m_resetButton, 0, Qt::AlignLeft);
+    stack->addWidget(writeFailedLine());
     stack->addStretch(1);
 
     connect(m_bgWell, &ColorButton::colorPicked, this,
@@ -95,6 +96,15 @@ void SettingsWindowController::buildLayout() {
             [this](const QColor& colour) { fgChanged(colour); });
     connect(m_bgHexField, &QLineEdit::editingFinished, this, [this] { bgHexChanged(); });
     connect(m_fgHexField, &QLineEdit::editingFinished, this, [this] { fgHexChanged(); });
+}
+
+QLabel* SettingsWindowController::writeFailedLine() {
+    m_writeFailedLabel->setFont(systemFont(12));
+    m_writeFailedLabel->setWordWrap(true);
+    m_writeFailedLabel->setObjectName(QStringLiteral("stampletWriteFailed"));
+    setTextColour(m_writeFailedLabel, QColor(0xc0, 0x1c, 0x28));
+    m_writeFailedLabel->hide();
+    return m_writeFailedLabel;
 }
 
 QLabel* SettingsWindowController::caption(const QString& text) const {
