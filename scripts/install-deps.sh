@@ -14,7 +14,7 @@ build_pkgs=(
   file
 )
 test_pkgs=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ccache tzdata
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
