@@ -97,6 +97,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SVG. Without them the tray item has no icon. The X11 platform plugin (libqxcb.so) needs no
 # entry: on Debian 12 it ships in libqt6gui6, which the binary links against directly.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Local times name the user's zone from the system's zone database; without it they are UTC.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata")
 # The StatusNotifierItem label needs a host for it; GNOME Shell has none without this extension.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator")
 

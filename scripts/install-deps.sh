@@ -10,11 +10,11 @@ build_pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
   libgl-dev libvulkan-dev libxkbcommon-dev
   libx11-dev libxi-dev libxfixes-dev
-  fonts-dejavu-core
+  fonts-dejavu-core tzdata
   file
 )
 test_pkgs=(
-  libgtest-dev libgmock-dev libbenchmark-dev ccache tzdata
+  libgtest-dev libgmock-dev libbenchmark-dev ccache
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -66,6 +67,50 @@ bool allHexDigits(std::string_view text) {
     return true;
 }
 
+// Eight characters at once, as one little-endian 64-bit word.
+std::uint64_t loadEight(const char* characters) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, characters, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Every byte in 0x30..0x39: its high nibble is 3, and still 3 after adding 6. A carry out of one
+// byte only happens when that byte already fails.
+bool isEightDigits(std::uint64_t word) {
+    constexpr std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0;
+    return ((word & highNibbles) | (((word + 0x0606060606060606) & highNibbles) >> 4U)) ==
+           0x3333333333333333;
+}
+
+// The value of eight ASCII digits, first most significant, combined pairwise by multiplication.
+std::uint64_t eightDigitsValue(std::uint64_t word) {
+    word -= 0x3030303030303030;
+    word = word * 10 + (word >> 8U);
+    return (((word & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32U))) +
+            (((word >> 16U) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32U)))) >>
+           32U;
+}
+
+// The value of at most 19 ASCII decimal digits, or nothing when any character is not one.
+std::optional<std::uint64_t> readDecimalDigits(std::string_view text) {
+    std::uint64_t value = 0;
+    for (; text.size() >= 8; text.remove_prefix(8)) {
+        const std::uint64_t word = loadEight(text.data());
+        if (!isEightDigits(word))
+            return std::nullopt;
+        value = value * 100000000 + eightDigitsValue(word);
+    }
+    for (const char character : text) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(character) - '0');
+        if (digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 // For texts already known to be short runs of ASCII digits of the radix (at most 19 decimal or
 // 16 hexadecimal digits), so the value always fits.
 std::uint64_t readUnsigned(std::string_view digits, unsigned radix) {
@@ -89,7 +134,7 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
     // Ten digits, ".", at least one digit. The cheap checks at both ends come first so that a
     // long text that merely starts like a timestamp is usually refused without a scan.
     if (text.size() < secondsDigits + 2 || text[secondsDigits] != '.' ||
-        !isAsciiDigit(text.back()) || !allAsciiDigits(text.substr(0, secondsDigits)) ||
+        !isAsciiDigit(text.back()) || !readDecimalDigits(text.substr(0, secondsDigits)) ||
         !allAsciiDigits(text.substr(secondsDigits + 1)))
         return std::nullopt;
     // from_chars rounds correctly to the nearest double however many fraction digits there are.
@@ -104,11 +149,13 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
 std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
     const std::size_t length = text.size();
     // A text of 13 or 16 characters that is not all digits may still be seconds with a fraction.
-    if ((length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) &&
-        allAsciiDigits(text)) {
+    if (length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) {
+        const auto digits = readDecimalDigits(text);
+        if (!digits)
+            return parseSecondsWithFraction(text);
         // Every count that can pass the window is below 2^53, so it converts exactly; larger
         // ones still round to the nearest double like any decimal reading would.
-        const auto count = static_cast<double>(readUnsigned(text, 10));
+        const auto count = static_cast<double>(*digits);
         if (length == secondsDigits)
             return ParsedEpoch{count, false, EpochKind::unixSeconds};
         if (length == millisecondsDigits)
@@ -287,10 +334,13 @@ double fromNanoseconds(std::uint64_t nanoseconds) {
 }
 
 std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
-    if (text.size() < 17 || text.size() > 19 || !allAsciiDigits(text))
+    if (text.size() < 17 || text.size() > 19)
         return std::nullopt;
     // 19 digits stay below 2^64, and the shifted value plus the epoch below 2^53.
-    const std::uint64_t id = readUnsigned(text, 10);
+    const auto digits = readDecimalDigits(text);
+    if (!digits)
+        return std::nullopt;
+    const std::uint64_t id = *digits;
     ParsedEpoch parsed = fromMilliseconds((id >> snowflakeShift) + snowflakeEpochMilliseconds,
                                           EpochKind::snowflakeTwitter);
     // The same digits as others commonly print them: Go, Prometheus and OpenTelemetry write
@@ -305,41 +355,50 @@ std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
 
 // --- Dispatch ---------------------------------------------------------------------------------
 
+// One result object all the way to the caller (no copies of the record between the steps).
 std::optional<ParsedEpoch> recognise(std::string_view text) {
-    if (auto parsed = parseDecimal(text))
-        return parsed;
-    if (auto parsed = parseMongoObjectId(text))
-        return parsed;
-    if (auto parsed = parseULID(text))
-        return parsed;
-    if (auto parsed = parseUUID(text))
-        return parsed;
-    return parseSnowflake(text);
+    std::optional<ParsedEpoch> parsed = parseDecimal(text);
+    if (!parsed)
+        parsed = parseMongoObjectId(text);
+    if (!parsed)
+        parsed = parseULID(text);
+    if (!parsed)
+        parsed = parseUUID(text);
+    if (!parsed)
+        parsed = parseSnowflake(text);
+    return parsed;
 }
 
 // --- Display text ---------------------------------------------------------------------------
 // Integer arithmetic and fixed-width digits only: no locale, stream, libm call or allocation.
 
 struct CivilDate {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
+    std::uint32_t year;
+    std::uint32_t month;
+    std::uint32_t day;
 };
 
-// Proleptic Gregorian date of a count of days since 1970-01-01 (Howard Hinnant's algorithm).
+// Gregorian date of a count of days since 1970-01-01, for years 1 to 9999 (and somewhat beyond),
+// in 32-bit arithmetic whose divisions are by constants: Neri and Schneider, "Euclidean affine
+// functions and their application to calendar algorithms" (2022). The count is first moved
+// forward by 82 whole 400-year cycles so that every value stays unsigned.
 CivilDate civilFromDays(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<std::uint64_t>(days - era * 146097);
-    const std::uint64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::uint64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::uint64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-    const auto day = static_cast<unsigned>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    const auto month =
-        static_cast<unsigned>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-    return {year, month, day};
+    constexpr std::uint32_t cycles = 82;
+    constexpr std::uint32_t shift = 719468 + 146097 * cycles; // also moves the year to March
+    const auto n = static_cast<std::uint32_t>(days + shift);
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146097;
+    const std::uint32_t dayOfCentury = n1 % 146097 / 4;
+    const std::uint32_t n2 = 4 * dayOfCentury + 3;
+    const std::uint64_t p2 = std::uint64_t{2939745} * n2;
+    const auto yearOfCentury = static_cast<std::uint32_t>(p2 >> 32U);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2939745 / 4;
+    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+    const std::uint32_t monthFromMarch = n3 >> 16U;
+    const std::uint32_t day = (n3 & 0xFFFFU) / 2141 + 1;
+    const std::uint32_t januaryOrFebruary = dayOfYear >= 306 ? 1 : 0;
+    return {100 * century + yearOfCentury - 400 * cycles + januaryOrFebruary,
+            januaryOrFebruary != 0 ? monthFromMarch - 12 : monthFromMarch, day};
 }
 
 std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
@@ -387,9 +446,14 @@ double clampDisplayable(double seconds) {
 // Whole milliseconds of t, truncated toward the past. A count of milliseconds divided by 1000.0
 // can multiply back to just below that count (2160495055107 gives 2160495055106.9998); when the
 // next millisecond, divided the same way, is not later than t, t is that millisecond.
+// The product is then at least half a millisecond above the floor (the rounding of the product
+// and of that division stay below 0.06 ms for any displayable instant), so the division is only
+// needed in that half.
 std::int64_t truncatedMilliseconds(double seconds) {
-    std::int64_t milliseconds = floorToInteger(seconds * 1000.0);
-    if (static_cast<double>(milliseconds + 1) / 1000.0 <= seconds)
+    const double product = seconds * 1000.0;
+    std::int64_t milliseconds = floorToInteger(product);
+    if (product - static_cast<double>(milliseconds) >= 0.5 &&
+        static_cast<double>(milliseconds + 1) / 1000.0 <= seconds)
         ++milliseconds;
     return milliseconds;
 }
@@ -415,9 +479,9 @@ std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t mi
     wholeSeconds = std::clamp(wholeSeconds, static_cast<std::int64_t>(earliestDisplayable),
                               static_cast<std::int64_t>(latestDisplayable));
     const std::int64_t days = floorDivide(wholeSeconds, 86400);
-    const auto secondOfDay = static_cast<std::uint64_t>(wholeSeconds - days * 86400);
+    const auto secondOfDay = static_cast<std::uint32_t>(wholeSeconds - days * 86400);
     const CivilDate date = civilFromDays(days);
-    const auto year = static_cast<std::uint64_t>(date.year);
+    const std::uint32_t year = date.year;
     writeTwoDigits(out, year / 100);
     writeTwoDigits(out + 2, year % 100);
     out[4] = '-';
@@ -441,9 +505,9 @@ std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t mi
 } // namespace
 
 std::optional<ParsedEpoch> EpochParser::parse(std::string_view text) {
-    const auto parsed = recognise(UnicodeWhitespace::trim(text));
-    if (!parsed || !insideWindow(parsed->date))
-        return std::nullopt;
+    std::optional<ParsedEpoch> parsed = recognise(UnicodeWhitespace::trim(text));
+    if (parsed && !insideWindow(parsed->date))
+        parsed.reset();
     return parsed;
 }
 
