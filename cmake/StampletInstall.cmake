@@ -17,6 +17,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS stamplet RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The tray program, loaded by the binary (see src/app/CMakeLists.txt). A private library:
+# no SONAME, not on the linker's path, and mode 0644 as Debian wants for shared libraries.
+install(TARGETS stamplet_tray LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/stamplet"
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The desktop entry is named after the program (`stamplet.desktop`), matching the desktop file
 # name the program announces and its WM_CLASS, so launchers tie its windows to this entry.

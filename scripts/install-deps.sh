@@ -16,7 +16,7 @@ build_pkgs=(
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
-  dbus dbus-x11 jq systemd
+  dbus dbus-x11 jq systemd time
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
 )
 
