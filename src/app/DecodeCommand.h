@@ -2,6 +2,7 @@
 
 #include "app/BufferedOutput.h"
 #include "core/ParsedEpoch.h"
+#include "core/ports/TextLimits.h"
 #include "core/ports/TimeZoneSource.h"
 
 #include <cstddef>
@@ -25,9 +26,9 @@ public:
         bool kind = false;
     };
 
-    // Nothing recognisable is this long, even with whitespace around it; a longer text is not
-    // recognised, and a longer input line is read through to its end without being kept.
-    static constexpr std::size_t maxTextBytes = 4096;
+    // The same bound as for clipboard and selection texts: a longer text is not recognised, and
+    // a longer input line is read through to its end without being kept.
+    static constexpr std::size_t maxTextBytes = kMaxReadableTextBytes;
 
     DecodeCommand(BufferedOutput& out, Options options, const TimeZoneSource& zone);
 
