@@ -17,6 +17,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS stamplet RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The tray program, loaded by the binary (see src/app/CMakeLists.txt). A private library:
+# no SONAME, not on the linker's path, and mode 0644 as Debian wants for shared libraries.
+install(TARGETS stamplet_tray LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/stamplet"
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The desktop entry is named after the program (`stamplet.desktop`), matching the desktop file
 # name the program announces and its WM_CLASS, so launchers tie its windows to this entry.
@@ -97,6 +101,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SVG. Without them the tray item has no icon. The X11 platform plugin (libqxcb.so) needs no
 # entry: on Debian 12 it ships in libqt6gui6, which the binary links against directly.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Local times name the user's zone from the system's zone database; without it they are UTC.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata")
 # The StatusNotifierItem label needs a host for it; GNOME Shell has none without this extension.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator")
 

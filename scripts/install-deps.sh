@@ -11,13 +11,13 @@ build_pkgs=(
   libgl-dev libvulkan-dev libxkbcommon-dev qt6-wayland
   libx11-dev libxi-dev libxfixes-dev libxcb1-dev libxcb-xfixes0-dev
   libwayland-dev libwayland-bin wayland-protocols
-  fonts-dejavu-core
+  fonts-dejavu-core tzdata
   file
 )
 test_pkgs=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ccache
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
-  dbus dbus-x11 jq systemd
+  dbus dbus-x11 jq systemd time
   sway foot wl-clipboard xwayland weston
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
 )
