@@ -18,8 +18,11 @@ constexpr const char* libraryName = "libstamplet-tray.so";
 std::filesystem::path findLibrary() {
     std::error_code error;
     const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path directory =
-        error ? std::filesystem::path(".") : binary.parent_path();
+    // Without our own path, only the installed library will do: never one found relative to
+    // the working directory, which whoever starts us chooses.
+    if (error)
+        return std::filesystem::path(STAMPLET_TRAY_LIBRARY_INSTALLED_DIR) / libraryName;
+    const std::filesystem::path directory = binary.parent_path();
     const std::filesystem::path beside = directory / libraryName;
     if (std::filesystem::exists(beside, error))
         return beside;
