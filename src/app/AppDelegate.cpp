@@ -19,13 +19,14 @@ AppDelegate::AppDelegate(Desktop& desktop, ApplicationCommands& commands)
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::startWhenTheLoopRuns() {
+    SystemTimeZone::reload();
     statusItem_ = desktop_.makeStatusItem();
     controller_ = std::make_unique<StatusItemController>(
         watcher_,
         StatusItemController::Services{*statusItem_, desktop_.clipboard(), desktop_.scheduler(),
-                                       desktop_.loginItem(), desktop_.systemLog(), commands_, [] {
-                                           return std::make_unique<SettingsWindowController>();
-                                       }});
+                                       desktop_.loginItem(), desktop_.systemLog(), commands_,
+                                       [] { return std::make_unique<SettingsWindowController>(); },
+                                       clock_, timeZone_});
     // The receiver is in place before the first look, and content present now is skipped.
     watcher_->start();
     startHoverIfPossible();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SystemClock.h"
+#include "app/SystemTimeZone.h"
 #include "core/ClipboardWatcher.h"
 #include "core/HoverTooltipController.h"
 #include "core/StatusItemController.h"
@@ -35,6 +37,9 @@ private:
     ApplicationCommands& commands_;
     std::shared_ptr<ClipboardWatcher> watcher_;
     HoverTooltipController hover_;
+    // Read by the tray item's tooltip, so they outlive the item.
+    SystemClock clock_;
+    SystemTimeZone timeZone_;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<StatusItemController> controller_;
     bool stopped_ = false;

@@ -1,6 +1,7 @@
 #include "core/StatusItemController.h"
 
 #include "core/EpochParser.h"
+#include "core/InstantDetails.h"
 
 #include <utility>
 
@@ -37,7 +38,10 @@ StatusItemController::StatusItemController(std::shared_ptr<ClipboardWatcher> wat
     watcher_->onChange = callbacks_.bind(&StatusItemController::update);
 }
 
-StatusItemController::~StatusItemController() = default;
+StatusItemController::~StatusItemController() {
+    // The item outlives the controller; its tooltip must not ask for details after this.
+    services_.statusItem.setToolTipDetails({});
+}
 
 void StatusItemController::buildMenu() {
     menu_ = statusMenuEntries();
@@ -49,9 +53,22 @@ void StatusItemController::update(const std::optional<ParsedEpoch>& parsed) {
         currentISO_ = isoString(*parsed);
     else
         currentISO_.reset();
+    showToolTipDetails(parsed);
     // A delivery during the confirmation replaces it at once; the pending flash end then
     // rewrites the same title.
     showCurrentTitle();
+}
+
+void StatusItemController::showToolTipDetails(const std::optional<ParsedEpoch>& parsed) {
+    if (!parsed) {
+        services_.statusItem.setToolTipDetails({});
+        return;
+    }
+    // Only the clock and the zone are read when the tooltip is shown, never this controller.
+    services_.statusItem.setToolTipDetails(
+        [value = *parsed, &clock = services_.clock, &zone = services_.timeZone] {
+            return InstantDetails(zone).lines(value, clock.now());
+        });
 }
 
 void StatusItemController::handleClick(ClickKind click) {

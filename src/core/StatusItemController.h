@@ -5,11 +5,13 @@
 #include "core/WeakCallbacks.h"
 #include "core/ports/ApplicationCommands.h"
 #include "core/ports/Clipboard.h"
+#include "core/ports/Clock.h"
 #include "core/ports/LoginItem.h"
 #include "core/ports/Scheduler.h"
 #include "core/ports/SettingsWindow.h"
 #include "core/ports/StatusItem.h"
 #include "core/ports/SystemLog.h"
+#include "core/ports/TimeZoneSource.h"
 
 #include <chrono>
 #include <functional>
@@ -20,8 +22,9 @@
 
 namespace stamplet {
 
-// Owns what the user sees of the program: the tray item's title, the click that copies the
-// current timestamp back to the clipboard with a short confirmation, and the menu commands.
+// Owns what the user sees of the program: the tray item's title and the details in its
+// tooltip, the click that copies the current timestamp back to the clipboard with a short
+// confirmation, and the menu commands.
 class StatusItemController {
 public:
     struct Services {
@@ -32,6 +35,9 @@ public:
         SystemLog& log;
         ApplicationCommands& application;
         std::function<std::unique_ptr<SettingsWindow>()> makeSettingsWindow;
+        // Both outlive the status item: the tooltip asks them whenever it is shown.
+        const Clock& clock;
+        const TimeZoneSource& timeZone;
     };
 
     static constexpr std::chrono::milliseconds flashDuration{1000};
@@ -63,6 +69,7 @@ private:
     void refreshLaunchAtLoginCheck();
     void perform(MenuAction action);
     void showCurrentTitle();
+    void showToolTipDetails(const std::optional<ParsedEpoch>& parsed);
     SettingsWindow* settingsWindow(); // created on first use
 
     std::shared_ptr<ClipboardWatcher> watcher_;

@@ -11,6 +11,7 @@ namespace stamplet::testing {
 class FakeStatusItem : public StatusItem {
 public:
     void setTitle(const std::string& newTitle) override { titles.push_back(newTitle); }
+    void setToolTipDetails(ToolTipDetails details) override { toolTipDetails = std::move(details); }
     void setHandlers(Handlers newHandlers) override { handlers = std::move(newHandlers); }
     void setMenu(const std::vector<MenuEntry>& newEntries) override { entries = newEntries; }
     void setMenuEntryChecked(std::size_t index, bool checked) override {
@@ -19,11 +20,16 @@ public:
     void popUpMenu() override { ++menusShown; }
 
     std::string title() const { return titles.empty() ? std::string() : titles.back(); }
+    // The details as the tooltip would show them now; none when there are none.
+    std::vector<std::string> toolTipLines() const {
+        return toolTipDetails ? toolTipDetails() : std::vector<std::string>();
+    }
     void click(ClickKind kind) { handlers.clicked(kind); }
     void choose(MenuAction action) { handlers.menuActionChosen(action); }
 
     std::vector<std::string> titles;
     std::vector<MenuEntry> entries;
+    ToolTipDetails toolTipDetails;
     Handlers handlers;
     int menusShown = 0;
 };

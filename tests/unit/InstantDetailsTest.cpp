@@ -1,5 +1,6 @@
 #include "core/InstantDetails.h"
 
+#include "FixedTimeZone.h"
 #include "app/SystemTimeZone.h"
 #include "core/EpochParser.h"
 
@@ -14,18 +15,7 @@
 namespace stamplet {
 namespace {
 
-// A zone with one fixed offset, so the lines do not depend on the machine.
-class FixedZone : public TimeZoneSource {
-public:
-    FixedZone(int seconds, std::string_view name) {
-        offset_.seconds = seconds;
-        offset_.setName(name);
-    }
-    LocalOffset offsetAt(std::int64_t) const override { return offset_; }
-
-private:
-    LocalOffset offset_;
-};
+using FixedZone = testing::FixedTimeZone;
 
 std::chrono::system_clock::time_point at(std::int64_t seconds) {
     return std::chrono::system_clock::time_point{std::chrono::seconds{seconds}};

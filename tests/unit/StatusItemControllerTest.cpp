@@ -3,6 +3,8 @@
 #include "FakeClipboard.h"
 #include "FakeDesktop.h"
 #include "FakeStatusItem.h"
+#include "FixedTimeZone.h"
+#include "ManualClock.h"
 #include "ManualScheduler.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +24,12 @@ protected:
         if (!controller_) {
             controller_ = std::make_unique<StatusItemController>(
                 watcher, StatusItemController::Services{
-                             item, clipboard, scheduler, loginItem, log, application, [this] {
+                             item, clipboard, scheduler, loginItem, log, application,
+                             [this] {
                                  ++settingsWindowsMade;
                                  return std::make_unique<FakeSettingsWindow>(application.calls);
-                             }});
+                             },
+                             clock, kolkata});
             watcher->start();
         }
         return *controller_;
@@ -51,6 +55,9 @@ protected:
     FakeLoginItem loginItem;
     FakeSystemLog log;
     FakeApplication application;
+    // Two hours after 1700000000, in a zone half an hour off the hour.
+    ManualClock clock{std::chrono::system_clock::time_point{std::chrono::seconds{1700007200}}};
+    FixedTimeZone kolkata{19800, "IST"};
     int settingsWindowsMade = 0;
     std::shared_ptr<ClipboardWatcher> watcher =
         std::make_shared<ClipboardWatcher>(clipboard, scheduler);
@@ -73,6 +80,48 @@ TEST_F(StatusItemControllerTest, ShowsRecognisedCopiesAndClearsOnUnrecognisedOne
     userCopies("not a timestamp");
     EXPECT_EQ(item.title(), "");
     EXPECT_FALSE(controller().currentISO());
+}
+
+using Lines = std::vector<std::string>;
+
+TEST_F(StatusItemControllerTest, ToolTipDetailsDescribeTheCurrentValueAsOfWhenTheyAreShown) {
+    userCopies("1700000000");
+    EXPECT_EQ(item.toolTipLines(),
+              (Lines{"Kind: Unix seconds", "Local: 2023-11-15T03:43:20+05:30 (IST)",
+                     "When: 2 hours ago"}));
+
+    // Asked again later, the same details tell the new distance; so does the confirmation.
+    clock.advance(std::chrono::days{3 * 366});
+    item.click(ClickKind::Left);
+    EXPECT_EQ(item.title(), copied);
+    EXPECT_EQ(item.toolTipLines().at(2), "When: 3 years ago");
+
+    // An instant ahead of the clock, with the other readings of its 19 digits.
+    clock.set(std::chrono::system_clock::time_point{std::chrono::seconds{1690000000}});
+    userCopies("1700000000000000000");
+    EXPECT_EQ(item.toolTipLines(),
+              (Lines{
+                  "Kind: Snowflake id (Twitter epoch)",
+                  "Local: 2023-09-08T09:45:59.129+05:30 (IST)",
+                  "When: in 1 month",
+                  "Or as Unix nanoseconds: 2023-11-14T22:13:20.000Z",
+                  "Or as Snowflake id (Discord epoch): 2027-11-05T02:33:04.472Z",
+              }));
+}
+
+TEST_F(StatusItemControllerTest, WithNothingCurrentTheToolTipHasNoDetails) {
+    controller();
+    EXPECT_FALSE(item.toolTipDetails); // nothing copied yet
+    userCopies("1700000000");
+    ASSERT_TRUE(item.toolTipDetails);
+    userCopies("not a timestamp");
+    EXPECT_FALSE(item.toolTipDetails);
+    EXPECT_EQ(item.title(), "");
+
+    // A controller that goes leaves the item nothing to call back into.
+    userCopies("1700000000");
+    controller_.reset();
+    EXPECT_FALSE(item.toolTipDetails);
 }
 
 TEST_F(StatusItemControllerTest, LeftClickCopiesWithoutTheLeadingSpaceAndFlashesForOneSecond) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,9 +34,16 @@ struct MenuEntry {
 };
 
 // The tray item: a clock icon, a title next to it (or as its tooltip where the panel cannot
-// show text), click events and a menu.
+// show text), a tooltip with details below the title, click events and a menu.
 class StatusItem {
 public:
+    // The lines shown below the title in the item's tooltip. Asked for afresh whenever the
+    // tooltip may be shown, because they can say how long ago something was.
+    using ToolTipDetails = std::function<std::vector<std::string>()>;
+    // How often an item whose panel keeps a copy of the tooltip asks for the details again
+    // while there are any. Distances are told in whole units, so this keeps them current.
+    static constexpr std::chrono::seconds toolTipRefreshInterval{30};
+
     struct Handlers {
         std::function<void(ClickKind)> clicked;
         std::function<void(MenuAction)> menuActionChosen;
@@ -47,6 +55,8 @@ public:
     virtual ~StatusItem() = default;
 
     virtual void setTitle(const std::string& title) = 0;
+    // An empty function leaves the tooltip with the title alone.
+    virtual void setToolTipDetails(ToolTipDetails details) = 0;
     virtual void setHandlers(Handlers handlers) = 0;
 
     // The menu model; set once, then only the check marks change.

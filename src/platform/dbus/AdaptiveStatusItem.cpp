@@ -56,6 +56,13 @@ void AdaptiveStatusItem::setTitle(const std::string& title) {
     }
 }
 
+void AdaptiveStatusItem::setToolTipDetails(ToolTipDetails details) {
+    toolTipDetails_ = std::move(details);
+    if (current_) {
+        current_->setToolTipDetails(toolTipDetails_);
+    }
+}
+
 void AdaptiveStatusItem::setHandlers(Handlers handlers) {
     handlers_ = std::move(handlers);
 }
@@ -171,6 +178,7 @@ void AdaptiveStatusItem::adopt(std::unique_ptr<StatusItem> item) {
         item->setMenu(entries_);
     }
     item->setTitle(title_);
+    item->setToolTipDetails(toolTipDetails_);
     // The previous realisation goes only now, so that there is never a moment without one.
     current_ = std::move(item);
 }

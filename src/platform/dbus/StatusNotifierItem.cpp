@@ -72,6 +72,9 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
               handlers_.menuActionChosen(action);
       }) {
     registerStatusNotifierTypes();
+    toolTipRefreshTimer_.setInterval(toolTipRefreshInterval);
+    connect(&toolTipRefreshTimer_, &QTimer::timeout, this,
+            &StatusNotifierItem::announceToolTipIfChanged);
     menuExporter_->setHandlers({
         [this](std::size_t index) {
             const std::vector<MenuEntry>& entries = menuExporter_->entries();
@@ -138,6 +141,17 @@ void StatusNotifierItem::setTitle(const std::string& title) {
     announceLabelChange();
 }
 
+void StatusNotifierItem::setToolTipDetails(ToolTipDetails details) {
+    toolTipDetails_ = std::move(details);
+    // Hosts keep the tooltip they read last; the timer runs only while it can go stale.
+    if (toolTipDetails_) {
+        toolTipRefreshTimer_.start();
+    } else {
+        toolTipRefreshTimer_.stop();
+    }
+    announceToolTipIfChanged();
+}
+
 void StatusNotifierItem::setHandlers(Handlers handlers) {
     handlers_ = std::move(handlers);
 }
@@ -164,7 +178,29 @@ QString StatusNotifierItem::labelGuide() {
 }
 
 DBusToolTip StatusNotifierItem::toolTip() const {
-    return {QString::fromLatin1("stamplet-symbolic"), iconPixmaps_, label_.trimmed(), QString()};
+    const QString description = toolTipDetails_ ? toolTipDescription(toolTipDetails_()) : QString();
+    return {QString::fromLatin1("stamplet-symbolic"), iconPixmaps_, label_.trimmed(), description};
+}
+
+QString StatusNotifierItem::toolTipDescription(const std::vector<std::string>& lines) {
+    QString description;
+    for (const std::string& line : lines) {
+        if (!description.isEmpty()) {
+            description += u'\n';
+        }
+        for (const QChar c : QString::fromStdString(line)) {
+            if (c == u'<') {
+                description += QStringLiteral("&lt;");
+            } else if (c == u'>') {
+                description += QStringLiteral("&gt;");
+            } else if (c == u'&') {
+                description += QStringLiteral("&amp;");
+            } else {
+                description += c;
+            }
+        }
+    }
+    return description;
 }
 
 void StatusNotifierItem::activate() {
@@ -199,11 +235,26 @@ void StatusNotifierItem::announceLabelChange() {
     // XAyatanaNewLabel, Plasma and XFCE to NewToolTip, GDBus-based proxies to PropertiesChanged.
     Q_EMIT adaptor_->XAyatanaNewLabel(label_, labelGuide());
     Q_EMIT adaptor_->NewToolTip();
+    const DBusToolTip current = toolTip();
+    announcedDescription_ = current.description;
+    sendPropertiesChanged({{QStringLiteral("XAyatanaLabel"), label_},
+                           {QStringLiteral("ToolTip"), QVariant::fromValue(current)}});
+}
+
+void StatusNotifierItem::announceToolTipIfChanged() {
+    const DBusToolTip current = toolTip();
+    if (current.description == announcedDescription_) {
+        return;
+    }
+    announcedDescription_ = current.description;
+    Q_EMIT adaptor_->NewToolTip();
+    sendPropertiesChanged({{QStringLiteral("ToolTip"), QVariant::fromValue(current)}});
+}
+
+void StatusNotifierItem::sendPropertiesChanged(const QVariantMap& values) {
     QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(itemPath),
                                                       QString::fromLatin1(propertiesInterface),
                                                       QStringLiteral("PropertiesChanged"));
-    const QVariantMap values{{QStringLiteral("XAyatanaLabel"), label_},
-                             {QStringLiteral("ToolTip"), QVariant::fromValue(toolTip())}};
     changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
             << QStringList();
     bus_.send(changed);

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,7 @@ public:
     void registerWithWatcher();
 
     void setTitle(const std::string& title) override;
+    void setToolTipDetails(ToolTipDetails details) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;
     void setMenuEntryChecked(std::size_t index, bool checked) override;
@@ -46,7 +48,11 @@ public:
     // What the D-Bus interface shows and forwards.
     QString label() const { return label_; }
     static QString labelGuide();
+    // Computed when a host reads it, so the details are current.
     DBusToolTip toolTip() const;
+    // The details as the tooltip's description: one per line, with <, > and & escaped, since
+    // some hosts show the description as markup.
+    static QString toolTipDescription(const std::vector<std::string>& lines);
     const DBusImageList& iconPixmaps() const { return iconPixmaps_; }
     void activate();
     void secondaryActivate();
@@ -58,6 +64,9 @@ Q_SIGNALS:
 private:
     void deliverClick(ClickKind kind);
     void announceLabelChange();
+    // Tells the hosts when the details read differently than last announced.
+    void announceToolTipIfChanged();
+    void sendPropertiesChanged(const QVariantMap& values);
 
     QDBusConnection bus_;
     QString serviceName_;
@@ -67,6 +76,9 @@ private:
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
     QString label_;
+    ToolTipDetails toolTipDetails_;
+    QString announcedDescription_;
+    QTimer toolTipRefreshTimer_;
     DBusImageList iconPixmaps_;
     QtStatusMenu popupMenu_;
     std::optional<QPoint> menuPosition_;

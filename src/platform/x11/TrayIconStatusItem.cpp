@@ -13,7 +13,9 @@ TrayIconStatusItem::TrayIconStatusItem()
               handlers_.menuActionChosen(action);
       }) {
     trayIcon_.setIcon(clockIcon());
-    trayIcon_.setToolTip(QStringLiteral("Stamplet"));
+    refreshToolTip();
+    toolTipRefreshTimer_.setInterval(toolTipRefreshInterval);
+    connect(&toolTipRefreshTimer_, &QTimer::timeout, this, &TrayIconStatusItem::refreshToolTip);
     // No context menu is attached: every click reaches the controller first, which decides
     // between copying and opening the menu.
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIconStatusItem::onActivated);
@@ -30,9 +32,30 @@ QIcon TrayIconStatusItem::clockIcon() {
 }
 
 void TrayIconStatusItem::setTitle(const std::string& title) {
-    // A tooltip needs no leading space; with no title the tooltip names the program.
-    QString text = QString::fromStdString(title).trimmed();
-    trayIcon_.setToolTip(text.isEmpty() ? QStringLiteral("Stamplet") : text);
+    // A tooltip needs no leading space.
+    title_ = QString::fromStdString(title).trimmed();
+    refreshToolTip();
+}
+
+void TrayIconStatusItem::setToolTipDetails(ToolTipDetails details) {
+    toolTipDetails_ = std::move(details);
+    if (toolTipDetails_)
+        toolTipRefreshTimer_.start();
+    else
+        toolTipRefreshTimer_.stop();
+    refreshToolTip();
+}
+
+void TrayIconStatusItem::refreshToolTip() {
+    // With no title the tooltip names the program.
+    QString text = title_.isEmpty() ? QStringLiteral("Stamplet") : title_;
+    if (toolTipDetails_) {
+        for (const std::string& line : toolTipDetails_())
+            text += u'\n' + QString::fromStdString(line);
+    }
+    // Setting the same text again would make Qt redo the tooltip for nothing.
+    if (text != trayIcon_.toolTip())
+        trayIcon_.setToolTip(text);
 }
 
 void TrayIconStatusItem::setHandlers(Handlers handlers) {

@@ -1,0 +1,142 @@
+#include "FakeClipboard.h"
+#include "FakeDesktop.h"
+#include "FixedTimeZone.h"
+#include "ManualClock.h"
+#include "ManualScheduler.h"
+#include "PrivateSessionBus.h"
+#include "core/StatusItemController.h"
+#include "platform/dbus/StatusNotifierItem.h"
+#include "platform/x11/TrayIconStatusItem.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace stamplet {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace stamplet::testing;
+
+// The program's tray item with its controller, fed by a clipboard, a clock and a zone that the
+// test controls; the item under test is made by the fixture's subclass.
+class ToolTipFixture : public ::testing::Test {
+protected:
+    void start(StatusItem& item) {
+        controller = std::make_unique<StatusItemController>(
+            watcher,
+            StatusItemController::Services{
+                item, clipboard, scheduler, loginItem, log, application, {}, clock, kolkata});
+        watcher->start();
+    }
+
+    void userCopies(const std::string& text) {
+        clipboard.copy(text);
+        scheduler.advance(ClipboardWatcher::pollInterval);
+    }
+
+    FakeClipboard clipboard;
+    ManualScheduler scheduler;
+    FakeLoginItem loginItem;
+    FakeSystemLog log;
+    FakeApplication application;
+    ManualClock clock{std::chrono::system_clock::time_point{std::chrono::seconds{1700007200}}};
+    FixedTimeZone kolkata{19800, "IST"};
+    std::shared_ptr<ClipboardWatcher> watcher =
+        std::make_shared<ClipboardWatcher>(clipboard, scheduler);
+    std::unique_ptr<StatusItemController> controller;
+};
+
+class StatusNotifierToolTipTest : public ToolTipFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start";
+        item = std::make_unique<StatusNotifierItem>(bus.connect());
+        ASSERT_TRUE(item->publish());
+        start(*item);
+    }
+
+    void TearDown() override {
+        controller.reset();
+        item.reset();
+    }
+
+    // The item's own name, as the panel sees it on the bus.
+    QString itemBusName() {
+        const QStringList names = panel.interface()->registeredServiceNames().value();
+        for (const QString& name : names) {
+            if (name.startsWith(QStringLiteral("org.kde.StatusNotifierItem-")))
+                return name;
+        }
+        return {};
+    }
+
+    // Reads the ToolTip property the way a panel does, from a connection of its own; the item
+    // answers from this thread's event loop.
+    DBusToolTip toolTipAsThePanelReadsIt() {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            itemBusName(), QStringLiteral("/StatusNotifierItem"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("ToolTip");
+        QDBusPendingCall pending = panel.asyncCall(get);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 5000));
+        const QVariant value = pending.reply().arguments().value(0).value<QDBusVariant>().variant();
+        return qdbus_cast<DBusToolTip>(value.value<QDBusArgument>());
+    }
+
+    PrivateSessionBus bus;
+    QDBusConnection panel = bus.connect();
+    std::unique_ptr<StatusNotifierItem> item;
+};
+
+TEST_F(StatusNotifierToolTipTest, DescriptionCarriesTheDetailsCurrentWhenThePanelReadsIt) {
+    userCopies("1700000000");
+    DBusToolTip toolTip = toolTipAsThePanelReadsIt();
+    EXPECT_EQ(toolTip.title, QStringLiteral("2023-11-14T22:13:20Z"));
+    EXPECT_EQ(toolTip.description, QStringLiteral("Kind: Unix seconds\n"
+                                                  "Local: 2023-11-15T03:43:20+05:30 (IST)\n"
+                                                  "When: 2 hours ago"));
+
+    clock.advance(3h);
+    EXPECT_TRUE(
+        toolTipAsThePanelReadsIt().description.endsWith(QStringLiteral("\nWhen: 5 hours ago")));
+
+    // With nothing current the tooltip is the title alone, as before anything was copied.
+    userCopies("not a timestamp");
+    toolTip = toolTipAsThePanelReadsIt();
+    EXPECT_EQ(toolTip.title, QString());
+    EXPECT_EQ(toolTip.description, QString());
+}
+
+TEST(StatusNotifierToolTipDescription, OneLinePerDetailWithMarkupCharactersEscaped) {
+    EXPECT_EQ(StatusNotifierItem::toolTipDescription({"Local: <+0530> & more", "When: now"}),
+              QStringLiteral("Local: &lt;+0530&gt; &amp; more\nWhen: now"));
+    EXPECT_EQ(StatusNotifierItem::toolTipDescription({}), QString());
+}
+
+class TrayIconToolTipTest : public ToolTipFixture {
+protected:
+    void SetUp() override { start(item); }
+    void TearDown() override { controller.reset(); }
+
+    TrayIconStatusItem item;
+};
+
+TEST_F(TrayIconToolTipTest, ShowsTheDetailsBelowTheValueAndTheNameAloneWithNothingCurrent) {
+    EXPECT_EQ(item.toolTip(), QStringLiteral("Stamplet"));
+    userCopies("1700000000");
+    EXPECT_EQ(item.toolTip(), QStringLiteral("2023-11-14T22:13:20Z\n"
+                                             "Kind: Unix seconds\n"
+                                             "Local: 2023-11-15T03:43:20+05:30 (IST)\n"
+                                             "When: 2 hours ago"));
+    userCopies("not a timestamp");
+    EXPECT_EQ(item.toolTip(), QStringLiteral("Stamplet"));
+}
+
+} // namespace
+} // namespace stamplet
