@@ -191,3 +191,9 @@ tray_click_copies() {
     click_tray_icon 1
     clipboard_is "$1"
 }
+
+# skip REASON: ends the test as skipped (CTest's SKIP_RETURN_CODE), for a tool that is missing.
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
