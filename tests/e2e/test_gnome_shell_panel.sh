@@ -16,16 +16,10 @@ started_together() {
     start_gnome_shell
     sleep "$offset" # the scenario itself: where in the shell's start-up Stamplet comes in
     start_stamplet
-    wait_for 90 watcher_lists_item || fail "start $run: the watcher never listed Stamplet's item"
+    wait_for 90 watcher_lists_stamplet || fail "start $run: the watcher never listed Stamplet's item"
     copy_text 1700000000
     wait_for 30 top_bar_label_is " 2023-11-14T22:13:20Z" ||
         fail "start $run (Stamplet ${offset}s after the shell): no label in the top bar: $(cat "$PANEL_REPORT")"
-}
-
-watcher_lists_item() {
-    busctl --user --json=short get-property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
-        grep -q "StatusNotifierItem-$STAMPLET_PID-"
 }
 
 for run in 1 2 3 4 5 6 7 8 9 10; do

@@ -9,14 +9,16 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QMetaObject>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <utility>
 
 namespace stamplet {
@@ -26,14 +28,13 @@ namespace {
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* watcherPath = "/StatusNotifierWatcher";
 
-// Every item of this process gets a name of its own, so an item that moves away and back
-// never collides with its predecessor's name while the bus still releases it.
-QString nextServiceName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
-        .arg(QCoreApplication::applicationPid())
-        .arg(++counter);
-}
+// A watcher that dropped the item, or never listed it, gets it again this many times; after that
+// the item stays as the watcher keeps it, rather than bothering a panel that refuses it for good.
+constexpr int maxRegistrations = 5;
+// How long after a registration the watcher must list the item.
+constexpr int confirmDelayMs = 3000;
+// A drop is answered after this pause, so that a panel that is tearing the item down has done so.
+constexpr int registerAgainDelayMs = 500;
 
 // Panels without our icon in their theme draw these. The light clock suits the dark panels
 // that most desktops use; the panel cannot tell us its colour over D-Bus.
@@ -70,8 +71,7 @@ MenuAction actionOf(const QAction* action) {
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), serviceName_(nextServiceName()),
-      adaptor_(new StatusNotifierItemAdaptor(this)),
+    : QObject(parent), bus_(std::move(bus)), adaptor_(new StatusNotifierItemAdaptor(this)),
       menuExporter_(new DBusMenuExporter(bus_, QString::fromLatin1(menuPath), this)),
       iconPixmaps_(renderIconPixmaps()) {
     registerStatusNotifierTypes();
@@ -88,15 +88,22 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
             }
         },
     });
+    registerAgainTimer_.setSingleShot(true);
+    registerAgainTimer_.setInterval(registerAgainDelayMs);
+    connect(&registerAgainTimer_, &QTimer::timeout, this, [this] {
+        if (registrationsLeft_ > 0) {
+            --registrationsLeft_;
+            sendRegistration();
+        }
+    });
+    confirmTimer_.setSingleShot(true);
+    confirmTimer_.setInterval(confirmDelayMs);
+    connect(&confirmTimer_, &QTimer::timeout, this, &StatusNotifierItem::confirmRegistration);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    // Releasing the name is what tells the watcher and the panels that the item is gone.
     if (objectRegistered_) {
         bus_.unregisterObject(QString::fromLatin1(itemPath));
-    }
-    if (serviceRegistered_) {
-        bus_.unregisterService(serviceName_);
     }
 }
 
@@ -108,28 +115,92 @@ bool StatusNotifierItem::publish() {
         objectRegistered_ = bus_.registerObject(QString::fromLatin1(itemPath), this,
                                                 QDBusConnection::ExportAdaptors);
     }
-    if (!objectRegistered_ || !menuExporter_->exportMenu()) {
-        return false;
-    }
-    if (!serviceRegistered_) {
-        serviceRegistered_ = bus_.registerService(serviceName_);
-    }
-    return serviceRegistered_;
+    return objectRegistered_ && menuExporter_->exportMenu();
 }
 
 void StatusNotifierItem::registerWithWatcher() {
+    watchForBeingDropped();
+    registrationsLeft_ = maxRegistrations;
+    registerAgainTimer_.stop();
+    sendRegistration();
+}
+
+// The item is named by its object path, not by a bus name of its own: the watcher then takes our
+// unique name from the call. GNOME's AppIndicator extension watches an item's own bus name and,
+// when that watch first reports the name, forgets the Id and Menu it has just read; when this
+// lands while the shell is still starting, the extension drops the item ("Argument two may not be
+// null"). Items named by their path are not watched that way, and every watcher accepts them.
+void StatusNotifierItem::sendRegistration() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
         QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
-    call << serviceName_;
+    call << QString::fromLatin1(itemPath);
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 if (finished->isError()) {
                     Q_EMIT registrationFailed();
+                    return;
+                }
+                confirmTimer_.start();
+            });
+}
+
+void StatusNotifierItem::watchForBeingDropped() {
+    if (watchingForDrops_) {
+        return;
+    }
+    watchingForDrops_ = bus_.connect(
+        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
+        QString::fromLatin1(watcherService), QStringLiteral("StatusNotifierItemUnregistered"), this,
+        SLOT(onItemUnregistered(QString)));
+}
+
+// Watchers name items differently (":1.42/StatusNotifierItem", ":1.42@/StatusNotifierItem"), but
+// always with the bus name.
+bool StatusNotifierItem::namesThisItem(const QString& item) const {
+    const QString busName = bus_.baseService();
+    return item.startsWith(busName) &&
+           (item.size() == busName.size() || !item.at(busName.size()).isDigit());
+}
+
+void StatusNotifierItem::onItemUnregistered(const QString& item) {
+    if (namesThisItem(item)) {
+        registerAgainSoon();
+    }
+}
+
+// A watcher may also drop an item without a word; one that does not list the item a while after
+// accepting it gets it again.
+void StatusNotifierItem::confirmRegistration() {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
+        QString::fromLatin1(propertiesInterface), QStringLiteral("Get"));
+    get << QString::fromLatin1(watcherService) << QStringLiteral("RegisteredStatusNotifierItems");
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                QDBusPendingReply<QDBusVariant> reply = *finished;
+                if (reply.isError()) {
+                    return; // a watcher without the list; nothing to compare with
+                }
+                const QStringList items = reply.value().variant().toStringList();
+                const bool listed = std::any_of(items.cbegin(), items.cend(),
+                                                [this](const QString& item) {
+                                                    return namesThisItem(item);
+                                                });
+                if (!listed) {
+                    registerAgainSoon();
                 }
             });
+}
+
+void StatusNotifierItem::registerAgainSoon() {
+    if (registrationsLeft_ > 0 && !registerAgainTimer_.isActive()) {
+        registerAgainTimer_.start();
+    }
 }
 
 void StatusNotifierItem::setTitle(const std::string& title) {

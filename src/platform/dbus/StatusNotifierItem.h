@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -31,13 +32,14 @@ public:
     explicit StatusNotifierItem(QDBusConnection bus, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // Takes a bus name of the item's own and puts the item and its menu on the bus; false when
-    // the bus refuses either.
+    // Puts the item and its menu on the bus; false when the bus refuses either.
     bool publish();
-    // Asks the watcher to show the item, again after the watcher restarted.
+    // Asks the watcher to show the item, again after the watcher restarted, and keeps it shown:
+    // a watcher that drops the item, or never lists it, gets it registered again.
     // registrationFailed() reports a refusal.
     void registerWithWatcher();
-    QString serviceName() const { return serviceName_; }
+    // The bus name under which panels reach the item: the connection's unique name.
+    QString serviceName() const { return bus_.baseService(); }
 
     bool hasButton() const override { return true; }
     void setTitle(const std::string& title) override;
@@ -58,15 +60,25 @@ public:
 Q_SIGNALS:
     void registrationFailed();
 
+private Q_SLOTS:
+    void onItemUnregistered(const QString& item);
+
 private:
+    void sendRegistration();
+    void watchForBeingDropped();
+    bool namesThisItem(const QString& item) const;
+    void confirmRegistration();
+    void registerAgainSoon();
     void deliverClick(ClickKind kind);
     void announceLabelChange();
     void rebuildPopupMenu();
 
     QDBusConnection bus_;
-    QString serviceName_;
     bool objectRegistered_ = false;
-    bool serviceRegistered_ = false;
+    bool watchingForDrops_ = false;
+    int registrationsLeft_ = 0;
+    QTimer registerAgainTimer_;
+    QTimer confirmTimer_;
     StatusNotifierItemAdaptor* adaptor_;
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
