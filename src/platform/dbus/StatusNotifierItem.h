@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 #include "platform/dbus/StatusNotifierTypes.h"
 
 #include <QDBusConnection>
@@ -41,7 +41,6 @@ public:
     // The bus name under which panels reach the item: the connection's unique name.
     QString serviceName() const { return bus_.baseService(); }
 
-    bool hasButton() const override { return true; }
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -19,14 +19,11 @@ public:
     TrayIconStatusItem();
     ~TrayIconStatusItem() override;
 
-    bool hasButton() const override { return true; }
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;
     void setMenuEntryChecked(std::size_t index, bool checked) override;
     void popUpMenu() override;
-
-    QSystemTrayIcon& trayIcon() { return trayIcon_; }
 
     // The clock icon in the variant that stands out on the current panel palette.
     static QIcon clockIcon();
