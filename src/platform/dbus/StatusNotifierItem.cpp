@@ -2,6 +2,7 @@
 
 #include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
+#include "platform/qt/PanelIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -36,20 +37,15 @@ constexpr int confirmDelayMs = 3000;
 // A drop is answered after this pause, so that a panel that is tearing the item down has done so.
 constexpr int registerAgainDelayMs = 500;
 
-// Panels without our icon in their theme draw these. The light clock suits the dark panels
+// Panels that cannot find our icons by name draw these. The light clock suits the dark panels
 // that most desktops use; the panel cannot tell us its colour over D-Bus.
-DBusImageList renderIconPixmaps() {
-    const QString iconFile = QStringLiteral(":/stamplet/stamplet.svg");
+DBusImageList renderIconPixmaps(PanelIconCue cue) {
     DBusImageList images;
-    if (!QFile::exists(iconFile)) {
-        return images; // a build without the program's resources, such as a test
-    }
-    const QIcon icon(iconFile);
+    const QColor colour = PanelIcon::colourFor(Qt::black);
     for (const int size : std::array{16, 22, 24, 32, 48}) {
-        const QImage image =
-            icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage image = PanelIcon::render(cue, colour, size);
         if (image.isNull()) {
-            continue;
+            continue; // a build without the program's resources, such as a test
         }
         QByteArray pixels(static_cast<qsizetype>(image.sizeInBytes()), Qt::Uninitialized);
         auto* out = reinterpret_cast<quint32*>(pixels.data());
@@ -73,7 +69,7 @@ MenuAction actionOf(const QAction* action) {
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), adaptor_(new StatusNotifierItemAdaptor(this)),
       menuExporter_(new DBusMenuExporter(bus_, QString::fromLatin1(menuPath), this)),
-      iconPixmaps_(renderIconPixmaps()) {
+      iconThemePath_(PanelIcon::themeDirectory()), iconPixmaps_(renderIconPixmaps(cue_)) {
     registerStatusNotifierTypes();
     menuExporter_->setHandlers({
         [this](std::size_t index) {
@@ -210,6 +206,16 @@ void StatusNotifierItem::setTitle(const std::string& title) {
     }
     label_ = label;
     announceLabelChange();
+    const PanelIconCue cue = PanelIcon::cueForTitle(title);
+    if (cue != cue_) {
+        cue_ = cue;
+        iconPixmaps_ = renderIconPixmaps(cue_);
+        announceIconChange();
+    }
+}
+
+QString StatusNotifierItem::iconName() const {
+    return PanelIcon::iconName(cue_);
 }
 
 void StatusNotifierItem::setHandlers(Handlers handlers) {
@@ -248,7 +254,7 @@ QString StatusNotifierItem::labelGuide() {
 }
 
 DBusToolTip StatusNotifierItem::toolTip() const {
-    return {QString::fromLatin1("stamplet-symbolic"), iconPixmaps_, label_.trimmed(), QString()};
+    return {iconName(), iconPixmaps_, label_.trimmed(), QString()};
 }
 
 void StatusNotifierItem::activate() {
@@ -288,6 +294,18 @@ void StatusNotifierItem::announceLabelChange() {
                                                       QStringLiteral("PropertiesChanged"));
     const QVariantMap values{{QStringLiteral("XAyatanaLabel"), label_},
                              {QStringLiteral("ToolTip"), QVariant::fromValue(toolTip())}};
+    changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
+            << QStringList();
+    bus_.send(changed);
+}
+
+void StatusNotifierItem::announceIconChange() {
+    Q_EMIT adaptor_->NewIcon();
+    QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(itemPath),
+                                                      QString::fromLatin1(propertiesInterface),
+                                                      QStringLiteral("PropertiesChanged"));
+    const QVariantMap values{{QStringLiteral("IconName"), iconName()},
+                             {QStringLiteral("IconPixmap"), QVariant::fromValue(iconPixmaps_)}};
     changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
             << QStringList();
     bus_.send(changed);

@@ -2,6 +2,7 @@
 
 #include "core/ports/StatusItem.h"
 #include "platform/dbus/StatusNotifierTypes.h"
+#include "platform/qt/PanelIcon.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -51,7 +52,9 @@ public:
     QString label() const { return label_; }
     static QString labelGuide();
     DBusToolTip toolTip() const;
+    QString iconName() const;
     const DBusImageList& iconPixmaps() const { return iconPixmaps_; }
+    QString iconThemePath() const { return iconThemePath_; }
     void activate();
     void secondaryActivate();
     void contextMenu(int x, int y);
@@ -70,6 +73,7 @@ private:
     void registerAgainSoon();
     void deliverClick(ClickKind kind);
     void announceLabelChange();
+    void announceIconChange();
     void rebuildPopupMenu();
 
     QDBusConnection bus_;
@@ -82,6 +86,8 @@ private:
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
     QString label_;
+    PanelIconCue cue_ = PanelIconCue::None;
+    QString iconThemePath_;
     DBusImageList iconPixmaps_;
     std::unique_ptr<QMenu> popupMenu_;
     std::optional<QPoint> menuPosition_;

@@ -11,6 +11,14 @@ QDBusObjectPath StatusNotifierItemAdaptor::menu() const {
     return QDBusObjectPath(QString::fromLatin1(StatusNotifierItem::menuPath));
 }
 
+QString StatusNotifierItemAdaptor::iconName() const {
+    return item_->iconName();
+}
+
+QString StatusNotifierItemAdaptor::iconThemePath() const {
+    return item_->iconThemePath();
+}
+
 DBusImageList StatusNotifierItemAdaptor::iconPixmap() const {
     return item_->iconPixmaps();
 }

@@ -72,7 +72,7 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Title READ title)
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
-    Q_PROPERTY(QString IconThemePath READ emptyText)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QString IconName READ iconName)
@@ -99,7 +99,8 @@ public:
     QString emptyText() const { return {}; }
     QDBusObjectPath menu() const;
     bool itemIsMenu() const { return false; }
-    QString iconName() const { return QStringLiteral("stamplet-symbolic"); }
+    QString iconName() const;
+    QString iconThemePath() const;
     DBusImageList iconPixmap() const;
     DBusImageList noPixmaps() const { return {}; }
     DBusToolTip toolTip() const;
