@@ -192,6 +192,12 @@ tray_click_copies() {
     clipboard_is "$1"
 }
 
+# without_padding: the text on standard input without the blank space a label is padded with
+# (spaces, figure, thin and hair spaces at its end).
+without_padding() {
+    sed -E 's/( |\xe2\x80\x87|\xe2\x80\x89|\xe2\x80\x8a)+$//'
+}
+
 # skip REASON: ends the test as skipped (CTest's SKIP_RETURN_CODE), for a tool that is missing.
 skip() {
     echo "SKIP: $*"

@@ -39,6 +39,11 @@ label_is() {
     [ "$(item_property XAyatanaLabel | jq -r .)" = "$1" ]
 }
 
+# label_reads TEXT: the label shows TEXT, maybe padded to keep the item's width.
+label_reads() {
+    [ "$(item_property XAyatanaLabel | jq -r . | without_padding)" = "$1" ]
+}
+
 # The tooltip is (icon name, pixmaps, title, description); its title carries the text.
 tooltip_title_is() {
     [ "$(item_property ToolTip | jq -r '.[2]')" = "$1" ]

@@ -34,17 +34,25 @@ if grep -h 'While initalizing proxy' "$E2E_TMP"/gnome-shell.*.log; then
     fail "the AppIndicator extension failed to read Stamplet's item"
 fi
 
+# The shell found the icon by name in the directory the item names (IconThemePath), rather than
+# drawing the pixels or a placeholder.
+case "$(top_bar_icon)" in
+file\ */stamplet-ready-symbolic.svg) ;;
+*) fail "the top bar does not draw Stamplet's icon from its file: $(top_bar_icon)" ;;
+esac
+
 # Clicks on the label, with the overview closed: a double click and a middle click copy the ISO
-# text, and the confirmation keeps the item's width.
+# text, and the confirmation keeps the item's width (to a few pixels: the shell lays the text
+# out with Pango, the padding is measured with Qt).
 wait_for_desktop
 copy_text 1700000060
 wait_for 10 top_bar_label_is " 2023-11-14T22:14:20Z" || fail "the label did not follow a copy"
 width_before=$(indicator_line | cut -d' ' -f4)
 click_indicator 1 2
 wait_for 5 clipboard_is 2023-11-14T22:14:20Z || fail "a double click on the label did not copy"
-wait_for 2 top_bar_label_is " ✓ copied" || true
+wait_for 2 top_bar_label_reads " ✓ copied" || fail "the top bar did not show the confirmation"
 width_flash=$(indicator_line | cut -d' ' -f4)
-[ "$width_flash" = "$width_before" ] ||
+((width_flash - width_before <= 3 && width_before - width_flash <= 3)) ||
     fail "the item changed its width from $width_before to $width_flash px on the confirmation"
 wait_for 5 top_bar_label_is " 2023-11-14T22:14:20Z" || fail "the label did not come back after the confirmation"
 

@@ -2,6 +2,8 @@
 
 #include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
+#include "core/StatusItemController.h"
+#include "platform/qt/LabelPadding.h"
 #include "platform/qt/PanelIcon.h"
 
 #include <QAction>
@@ -205,6 +207,13 @@ void StatusNotifierItem::setTitle(const std::string& title) {
         return;
     }
     label_ = label;
+    // The confirmation keeps the width of the value it confirms, so the item stays in place.
+    if (title == StatusItemController::copiedTitle && !lastValueLabel_.isEmpty()) {
+        shownLabel_ = LabelPadding::padToWidthOf(label_, lastValueLabel_);
+    } else {
+        shownLabel_ = label_;
+        lastValueLabel_ = label_;
+    }
     announceLabelChange();
     const PanelIconCue cue = PanelIcon::cueForTitle(title);
     if (cue != cue_) {
@@ -287,12 +296,12 @@ void StatusNotifierItem::deliverClick(ClickKind kind) {
 void StatusNotifierItem::announceLabelChange() {
     // Hosts listen to different signals: the AppIndicator extension and MATE to
     // XAyatanaNewLabel, Plasma and XFCE to NewToolTip, GDBus-based proxies to PropertiesChanged.
-    Q_EMIT adaptor_->XAyatanaNewLabel(label_, labelGuide());
+    Q_EMIT adaptor_->XAyatanaNewLabel(shownLabel_, labelGuide());
     Q_EMIT adaptor_->NewToolTip();
     QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(itemPath),
                                                       QString::fromLatin1(propertiesInterface),
                                                       QStringLiteral("PropertiesChanged"));
-    const QVariantMap values{{QStringLiteral("XAyatanaLabel"), label_},
+    const QVariantMap values{{QStringLiteral("XAyatanaLabel"), shownLabel_},
                              {QStringLiteral("ToolTip"), QVariant::fromValue(toolTip())}};
     changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
             << QStringList();

@@ -49,7 +49,9 @@ public:
     void popUpMenu() override;
 
     // What the D-Bus interface shows and forwards.
-    QString label() const { return label_; }
+    // The label as panels draw it: the title, with the confirmation padded to the width of the
+    // value before it.
+    QString label() const { return shownLabel_; }
     static QString labelGuide();
     DBusToolTip toolTip() const;
     QString iconName() const;
@@ -86,6 +88,8 @@ private:
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
     QString label_;
+    QString shownLabel_;
+    QString lastValueLabel_;
     PanelIconCue cue_ = PanelIconCue::None;
     QString iconThemePath_;
     DBusImageList iconPixmaps_;

@@ -84,8 +84,18 @@ top_bar_label() {
     indicator_line | cut -d' ' -f7-
 }
 
+# top_bar_icon: how the shell describes the icon it draws for Stamplet's item.
+top_bar_icon() {
+    grep -m1 "^indicator-icon $STAMPLET_ITEM_ID " "$PANEL_REPORT" | cut -d' ' -f3-
+}
+
 top_bar_label_is() {
     [ "$(indicator_line | cut -d' ' -f7-)" = "$1" ]
+}
+
+# top_bar_label_reads TEXT: the label shows TEXT, maybe padded to keep the item's width.
+top_bar_label_reads() {
+    [ "$(indicator_line | cut -d' ' -f7- | without_padding)" = "$1" ]
 }
 
 # indicator_center: "X Y" of Stamplet's button in the top bar.

@@ -2,12 +2,27 @@
 // tests read the shell itself rather than what the program says it shows:
 //   overview <visible>
 //   indicator <x> <y> <width> <height> <key in the status area> <its label text, if any>
+//   indicator-icon <key in the status area> <its icon, as the shell describes it>
 //   label <x> <y> <width> <height> <text>            (every visible label of the right box)
 //   icon <x> <y> <width> <height> <icon description> (every visible icon of the right box)
 // The file is replaced whole (written aside, then renamed) whenever its content changes.
 /* exported init */
 const { GLib, Gio, St } = imports.gi;
 const Main = imports.ui.main;
+
+// "file <path>" for an icon loaded from a file (found by name in a theme), "themed <names>",
+// or the kind of object otherwise (an icon made from pixels).
+function describeIcon(icon) {
+    if (!icon)
+        return 'none';
+    if (icon instanceof Gio.EmblemedIcon)
+        icon = icon.get_icon();
+    if (icon instanceof Gio.FileIcon)
+        return `file ${icon.get_file().get_path()}`;
+    if (icon instanceof Gio.ThemedIcon)
+        return `themed ${icon.get_names().join(',')}`;
+    return icon.constructor.name;
+}
 
 class PanelReport {
     enable() {
@@ -48,8 +63,10 @@ class PanelReport {
             const [x, y] = button.get_transformed_position();
             const [w, h] = button.get_transformed_size();
             const label = button._label ? button._label.get_text() : '';
+            const id = key.substring('appindicator-'.length);
             lines.push(`indicator ${Math.round(x)} ${Math.round(y)} ${Math.round(w)} ` +
-                `${Math.round(h)} ${key.substring('appindicator-'.length)} ${label}`);
+                `${Math.round(h)} ${id} ${label}`);
+            lines.push(`indicator-icon ${id} ${describeIcon(button._icon && button._icon.gicon)}`);
         }
         visit(Main.panel._rightBox);
         return lines;
