@@ -12,7 +12,7 @@ prepare_gnome_shell
 # The shell and Stamplet start together, ten times over, with Stamplet 0 to 0.9 s after the
 # shell: every time its item reaches the bar and draws the label of a copy.
 started_together() {
-    local offset=$1
+    local offset=$1 started=$SECONDS
     start_gnome_shell
     sleep "$offset" # the scenario itself: where in the shell's start-up Stamplet comes in
     start_stamplet
@@ -20,6 +20,7 @@ started_together() {
     copy_text 1700000000
     wait_for 30 top_bar_label_is " 2023-11-14T22:13:20Z" ||
         fail "start $run (Stamplet ${offset}s after the shell): no label in the top bar: $(cat "$PANEL_REPORT")"
+    echo "start $run: label after $((SECONDS - started)) s"
 }
 
 for run in 1 2 3 4 5 6 7 8 9 10; do

@@ -27,6 +27,8 @@ prepare_gnome_shell() {
     gsettings set org.gnome.shell enabled-extensions "['$APPINDICATOR_UUID', '$REPORT_UUID']"
     gsettings set org.gnome.shell disable-extension-version-validation true
     gsettings set org.gnome.shell welcome-dialog-last-shown-version '999'
+    # No start-up animation: the extension adds items to the bar only once start-up is complete.
+    gsettings set org.gnome.desktop.interface enable-animations false
     GNOME_SHELL_RUNS=0
 }
 
