@@ -60,21 +60,6 @@ wait_for_desktop() {
     wait_for 30 leave_overview || fail "the overview did not close"
 }
 
-# watcher_lists_stamplet: the extension's watcher lists an item of Stamplet's process; sets
-# STAMPLET_ITEM_ID to the watcher's name for it (as in "<unique bus name>@/StatusNotifierItem").
-watcher_lists_stamplet() {
-    local names items name
-    names=$(busctl --user --json=short list | jq -r --argjson pid "$STAMPLET_PID" \
-        '.[] | select(.pid == $pid and (.name | startswith(":"))) | .name')
-    items=$(busctl --user --json=short get-property org.kde.StatusNotifierWatcher \
-        /StatusNotifierWatcher org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
-        jq -r '.data[]')
-    for name in $names; do
-        STAMPLET_ITEM_ID=$(grep -m1 -F "$name@" <<<"$items") && return 0
-    done
-    return 1
-}
-
 # indicator_line: the report line of Stamplet's AppIndicator button:
 #   indicator <x> <y> <width> <height> <item id> <label text>
 indicator_line() {
