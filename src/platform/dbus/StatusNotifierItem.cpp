@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QFile>
 #include <QIcon>
@@ -69,7 +70,9 @@ MenuAction actionOf(const QAction* action) {
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), adaptor_(new StatusNotifierItemAdaptor(this)),
+    : QObject(parent), bus_(std::move(bus)),
+      adaptor_(new LabelledStatusNotifierItemAdaptor(this, this)),
+      unlabelledAdaptor_(new StatusNotifierItemAdaptor(this, &unlabelledFace_)),
       menuExporter_(new DBusMenuExporter(bus_, QString::fromLatin1(menuPath), this)),
       iconThemePath_(PanelIcon::themeDirectory()), iconPixmaps_(renderIconPixmaps(cue_)) {
     registerStatusNotifierTypes();
@@ -103,6 +106,9 @@ StatusNotifierItem::~StatusNotifierItem() {
     if (objectRegistered_) {
         bus_.unregisterObject(QString::fromLatin1(itemPath));
     }
+    if (unlabelledRegistered_) {
+        bus_.unregisterObject(QString::fromLatin1(unlabelledItemPath));
+    }
 }
 
 bool StatusNotifierItem::publish() {
@@ -113,7 +119,12 @@ bool StatusNotifierItem::publish() {
         objectRegistered_ = bus_.registerObject(QString::fromLatin1(itemPath), this,
                                                 QDBusConnection::ExportAdaptors);
     }
-    return objectRegistered_ && menuExporter_->exportMenu();
+    if (!unlabelledRegistered_) {
+        unlabelledRegistered_ = bus_.registerObject(QString::fromLatin1(unlabelledItemPath),
+                                                    &unlabelledFace_,
+                                                    QDBusConnection::ExportAdaptors);
+    }
+    return objectRegistered_ && unlabelledRegistered_ && menuExporter_->exportMenu();
 }
 
 void StatusNotifierItem::registerWithWatcher() {
@@ -132,7 +143,7 @@ void StatusNotifierItem::sendRegistration() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
         QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
-    call << QString::fromLatin1(itemPath);
+    call << QString::fromLatin1(watcherDrawsLabelsInsteadOfIcons() ? unlabelledItemPath : itemPath);
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
@@ -143,6 +154,23 @@ void StatusNotifierItem::sendRegistration() {
                 }
                 confirmTimer_.start();
             });
+}
+
+// MATE's Notification Area shows an item's text label in place of its icon: an empty label
+// leaves a sliver of a button, a value hides the clock. It gets the item without a label; the
+// value is then in the tooltip, and the icon shows the dot and the check mark.
+bool StatusNotifierItem::watcherDrawsLabelsInsteadOfIcons() const {
+    const QDBusConnectionInterface* busInterface = bus_.interface();
+    if (!busInterface) {
+        return false;
+    }
+    const QDBusReply<uint> pid = busInterface->servicePid(QString::fromLatin1(watcherService));
+    if (!pid.isValid()) {
+        return false;
+    }
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
+    return comm.open(QIODevice::ReadOnly) &&
+           comm.readLine(64).startsWith("notification-ar"); // notification-area-applet
 }
 
 void StatusNotifierItem::watchForBeingDropped() {
@@ -298,6 +326,7 @@ void StatusNotifierItem::announceLabelChange() {
     // XAyatanaNewLabel, Plasma and XFCE to NewToolTip, GDBus-based proxies to PropertiesChanged.
     Q_EMIT adaptor_->XAyatanaNewLabel(shownLabel_, labelGuide());
     Q_EMIT adaptor_->NewToolTip();
+    Q_EMIT unlabelledAdaptor_->NewToolTip();
     QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(itemPath),
                                                       QString::fromLatin1(propertiesInterface),
                                                       QStringLiteral("PropertiesChanged"));
@@ -310,6 +339,7 @@ void StatusNotifierItem::announceLabelChange() {
 
 void StatusNotifierItem::announceIconChange() {
     Q_EMIT adaptor_->NewIcon();
+    Q_EMIT unlabelledAdaptor_->NewIcon();
     QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(itemPath),
                                                       QString::fromLatin1(propertiesInterface),
                                                       QStringLiteral("PropertiesChanged"));

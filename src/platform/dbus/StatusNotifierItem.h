@@ -18,6 +18,7 @@ class QMenu;
 namespace stamplet {
 
 class DBusMenuExporter;
+class LabelledStatusNotifierItemAdaptor;
 class StatusNotifierItemAdaptor;
 
 // The tray item as a StatusNotifierItem of our own: unlike Qt's, it exports the title as the
@@ -28,6 +29,9 @@ class StatusNotifierItem : public QObject, public StatusItem {
 public:
     static constexpr const char* watcherService = "org.kde.StatusNotifierWatcher";
     static constexpr const char* itemPath = "/StatusNotifierItem";
+    // The same item without the text label, for panels that would draw the label instead of
+    // the icon.
+    static constexpr const char* unlabelledItemPath = "/StatusNotifierItemWithoutLabel";
     static constexpr const char* menuPath = "/MenuBar";
 
     explicit StatusNotifierItem(QDBusConnection bus, QObject* parent = nullptr);
@@ -69,6 +73,7 @@ private Q_SLOTS:
 
 private:
     void sendRegistration();
+    bool watcherDrawsLabelsInsteadOfIcons() const;
     void watchForBeingDropped();
     bool namesThisItem(const QString& item) const;
     void confirmRegistration();
@@ -84,7 +89,10 @@ private:
     int registrationsLeft_ = 0;
     QTimer registerAgainTimer_;
     QTimer confirmTimer_;
-    StatusNotifierItemAdaptor* adaptor_;
+    LabelledStatusNotifierItemAdaptor* adaptor_;
+    QObject unlabelledFace_;
+    StatusNotifierItemAdaptor* unlabelledAdaptor_;
+    bool unlabelledRegistered_ = false;
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
     QString label_;

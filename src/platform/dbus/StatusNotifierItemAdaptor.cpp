@@ -4,8 +4,8 @@
 
 namespace stamplet {
 
-StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem* item)
-    : QDBusAbstractAdaptor(item), item_(item) {}
+StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem* item, QObject* face)
+    : QDBusAbstractAdaptor(face), item_(item) {}
 
 QDBusObjectPath StatusNotifierItemAdaptor::menu() const {
     return QDBusObjectPath(QString::fromLatin1(StatusNotifierItem::menuPath));
@@ -27,11 +27,11 @@ DBusToolTip StatusNotifierItemAdaptor::toolTip() const {
     return item_->toolTip();
 }
 
-QString StatusNotifierItemAdaptor::label() const {
+QString LabelledStatusNotifierItemAdaptor::label() const {
     return item_->label();
 }
 
-QString StatusNotifierItemAdaptor::labelGuide() const {
+QString LabelledStatusNotifierItemAdaptor::labelGuide() const {
     return StatusNotifierItem::labelGuide();
 }
 
