@@ -10,8 +10,8 @@
 #include <QDBusVariant>
 #include <QObject>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace stamplet {

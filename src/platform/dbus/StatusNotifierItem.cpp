@@ -1,12 +1,11 @@
 #include "platform/dbus/StatusNotifierItem.h"
 
+#include "core/StatusItemController.h"
 #include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
-#include "core/StatusItemController.h"
 #include "platform/qt/LabelPadding.h"
 #include "platform/qt/PanelIcon.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnectionInterface>
@@ -18,7 +17,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QMenu>
 #include <QMetaObject>
 #include <QtEndian>
 #include <algorithm>
@@ -63,10 +61,6 @@ DBusImageList renderIconPixmaps(PanelIconCue cue) {
     return images;
 }
 
-MenuAction actionOf(const QAction* action) {
-    return static_cast<MenuAction>(action->data().toInt());
-}
-
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
@@ -74,7 +68,11 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
       adaptor_(new LabelledStatusNotifierItemAdaptor(this, this)),
       unlabelledAdaptor_(new StatusNotifierItemAdaptor(this, &unlabelledFace_)),
       menuExporter_(new DBusMenuExporter(bus_, QString::fromLatin1(menuPath), this)),
-      iconThemePath_(PanelIcon::themeDirectory()), iconPixmaps_(renderIconPixmaps(cue_)) {
+      iconThemePath_(PanelIcon::themeDirectory()), iconPixmaps_(renderIconPixmaps(cue_)),
+      popupMenu_([this](MenuAction action) {
+          if (handlers_.menuActionChosen)
+              handlers_.menuActionChosen(action);
+      }) {
     registerStatusNotifierTypes();
     menuExporter_->setHandlers({
         [this](std::size_t index) {
@@ -120,9 +118,9 @@ bool StatusNotifierItem::publish() {
                                                 QDBusConnection::ExportAdaptors);
     }
     if (!unlabelledRegistered_) {
-        unlabelledRegistered_ = bus_.registerObject(QString::fromLatin1(unlabelledItemPath),
-                                                    &unlabelledFace_,
-                                                    QDBusConnection::ExportAdaptors);
+        unlabelledRegistered_ =
+            bus_.registerObject(QString::fromLatin1(unlabelledItemPath), &unlabelledFace_,
+                                QDBusConnection::ExportAdaptors);
     }
     return objectRegistered_ && unlabelledRegistered_ && menuExporter_->exportMenu();
 }
@@ -213,10 +211,9 @@ void StatusNotifierItem::confirmRegistration() {
                     return; // a watcher without the list; nothing to compare with
                 }
                 const QStringList items = reply.value().variant().toStringList();
-                const bool listed = std::any_of(items.cbegin(), items.cend(),
-                                                [this](const QString& item) {
-                                                    return namesThisItem(item);
-                                                });
+                const bool listed =
+                    std::any_of(items.cbegin(), items.cend(),
+                                [this](const QString& item) { return namesThisItem(item); });
                 if (!listed) {
                     registerAgainSoon();
                 }
@@ -261,28 +258,18 @@ void StatusNotifierItem::setHandlers(Handlers handlers) {
 
 void StatusNotifierItem::setMenu(const std::vector<MenuEntry>& entries) {
     menuExporter_->setEntries(entries);
-    if (popupMenu_) {
-        rebuildPopupMenu();
-    }
+    popupMenu_.setEntries(entries);
 }
 
 void StatusNotifierItem::setMenuEntryChecked(std::size_t index, bool checked) {
     menuExporter_->setChecked(index, checked);
-    if (popupMenu_) {
-        const QList<QAction*> actions = popupMenu_->actions();
-        if (index < static_cast<std::size_t>(actions.size())) {
-            actions[static_cast<qsizetype>(index)]->setChecked(checked);
-        }
-    }
+    popupMenu_.setChecked(index, checked);
 }
 
 // Only panels that leave the menu to the item call ContextMenu; they get a menu of our own
 // where they asked for it.
 void StatusNotifierItem::popUpMenu() {
-    if (!popupMenu_) {
-        rebuildPopupMenu();
-    }
-    popupMenu_->popup(menuPosition_.value_or(QCursor::pos()));
+    popupMenu_.popup(menuPosition_.value_or(QCursor::pos()));
 }
 
 QString StatusNotifierItem::labelGuide() {
@@ -348,32 +335,6 @@ void StatusNotifierItem::announceIconChange() {
     changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
             << QStringList();
     bus_.send(changed);
-}
-
-void StatusNotifierItem::rebuildPopupMenu() {
-    if (!popupMenu_) {
-        popupMenu_ = std::make_unique<QMenu>();
-    }
-    popupMenu_->clear();
-    for (const MenuEntry& entry : menuExporter_->entries()) {
-        if (entry.separator) {
-            popupMenu_->addSeparator();
-            continue;
-        }
-        QAction* action = popupMenu_->addAction(QString::fromStdString(entry.title));
-        action->setData(static_cast<int>(entry.action));
-        action->setCheckable(entry.checkable);
-        action->setChecked(entry.checked);
-        if (!entry.shortcut.empty()) {
-            action->setShortcut(QKeySequence(
-                QStringLiteral("Ctrl+%1").arg(QString::fromStdString(entry.shortcut).toUpper())));
-        }
-        connect(action, &QAction::triggered, this, [this, action] {
-            if (handlers_.menuActionChosen) {
-                handlers_.menuActionChosen(actionOf(action));
-            }
-        });
-    }
 }
 
 } // namespace stamplet

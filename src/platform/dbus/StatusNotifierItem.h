@@ -3,6 +3,7 @@
 #include "core/ports/StatusItem.h"
 #include "platform/dbus/StatusNotifierTypes.h"
 #include "platform/qt/PanelIcon.h"
+#include "platform/qt/QtStatusMenu.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -12,8 +13,6 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
-
-class QMenu;
 
 namespace stamplet {
 
@@ -81,7 +80,6 @@ private:
     void deliverClick(ClickKind kind);
     void announceLabelChange();
     void announceIconChange();
-    void rebuildPopupMenu();
 
     QDBusConnection bus_;
     bool objectRegistered_ = false;
@@ -101,7 +99,7 @@ private:
     PanelIconCue cue_ = PanelIconCue::None;
     QString iconThemePath_;
     DBusImageList iconPixmaps_;
-    std::unique_ptr<QMenu> popupMenu_;
+    QtStatusMenu popupMenu_;
     std::optional<QPoint> menuPosition_;
 };
 

@@ -7,49 +7,49 @@
 #include <QString>
 
 // What every item offers, for the introspection data of both adaptors below.
-#define STAMPLET_SNI_COMMON_INTROSPECTION \
-    "    <property name=\"Category\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"Id\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"Title\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"Status\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"WindowId\" type=\"i\" access=\"read\"/>\n" \
-    "    <property name=\"IconThemePath\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"Menu\" type=\"o\" access=\"read\"/>\n" \
-    "    <property name=\"ItemIsMenu\" type=\"b\" access=\"read\"/>\n" \
-    "    <property name=\"IconName\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"IconPixmap\" type=\"a(iiay)\" access=\"read\"/>\n" \
-    "    <property name=\"OverlayIconName\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"OverlayIconPixmap\" type=\"a(iiay)\" access=\"read\"/>\n" \
-    "    <property name=\"AttentionIconName\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"AttentionIconPixmap\" type=\"a(iiay)\" access=\"read\"/>\n" \
-    "    <property name=\"AttentionMovieName\" type=\"s\" access=\"read\"/>\n" \
-    "    <property name=\"ToolTip\" type=\"(sa(iiay)ss)\" access=\"read\"/>\n" \
-    "    <method name=\"ContextMenu\">\n" \
-    "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n" \
-    "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n" \
-    "    </method>\n" \
-    "    <method name=\"Activate\">\n" \
-    "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n" \
-    "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n" \
-    "    </method>\n" \
-    "    <method name=\"SecondaryActivate\">\n" \
-    "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n" \
-    "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n" \
-    "    </method>\n" \
-    "    <method name=\"XAyatanaSecondaryActivate\">\n" \
-    "      <arg name=\"timestamp\" type=\"u\" direction=\"in\"/>\n" \
-    "    </method>\n" \
-    "    <method name=\"Scroll\">\n" \
-    "      <arg name=\"delta\" type=\"i\" direction=\"in\"/>\n" \
-    "      <arg name=\"orientation\" type=\"s\" direction=\"in\"/>\n" \
-    "    </method>\n" \
-    "    <signal name=\"NewTitle\"/>\n" \
-    "    <signal name=\"NewIcon\"/>\n" \
-    "    <signal name=\"NewAttentionIcon\"/>\n" \
-    "    <signal name=\"NewOverlayIcon\"/>\n" \
-    "    <signal name=\"NewToolTip\"/>\n" \
-    "    <signal name=\"NewStatus\">\n" \
-    "      <arg name=\"status\" type=\"s\"/>\n" \
+#define STAMPLET_SNI_COMMON_INTROSPECTION                                                          \
+    "    <property name=\"Category\" type=\"s\" access=\"read\"/>\n"                               \
+    "    <property name=\"Id\" type=\"s\" access=\"read\"/>\n"                                     \
+    "    <property name=\"Title\" type=\"s\" access=\"read\"/>\n"                                  \
+    "    <property name=\"Status\" type=\"s\" access=\"read\"/>\n"                                 \
+    "    <property name=\"WindowId\" type=\"i\" access=\"read\"/>\n"                               \
+    "    <property name=\"IconThemePath\" type=\"s\" access=\"read\"/>\n"                          \
+    "    <property name=\"Menu\" type=\"o\" access=\"read\"/>\n"                                   \
+    "    <property name=\"ItemIsMenu\" type=\"b\" access=\"read\"/>\n"                             \
+    "    <property name=\"IconName\" type=\"s\" access=\"read\"/>\n"                               \
+    "    <property name=\"IconPixmap\" type=\"a(iiay)\" access=\"read\"/>\n"                       \
+    "    <property name=\"OverlayIconName\" type=\"s\" access=\"read\"/>\n"                        \
+    "    <property name=\"OverlayIconPixmap\" type=\"a(iiay)\" access=\"read\"/>\n"                \
+    "    <property name=\"AttentionIconName\" type=\"s\" access=\"read\"/>\n"                      \
+    "    <property name=\"AttentionIconPixmap\" type=\"a(iiay)\" access=\"read\"/>\n"              \
+    "    <property name=\"AttentionMovieName\" type=\"s\" access=\"read\"/>\n"                     \
+    "    <property name=\"ToolTip\" type=\"(sa(iiay)ss)\" access=\"read\"/>\n"                     \
+    "    <method name=\"ContextMenu\">\n"                                                          \
+    "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n"                                        \
+    "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n"                                        \
+    "    </method>\n"                                                                              \
+    "    <method name=\"Activate\">\n"                                                             \
+    "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n"                                        \
+    "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n"                                        \
+    "    </method>\n"                                                                              \
+    "    <method name=\"SecondaryActivate\">\n"                                                    \
+    "      <arg name=\"x\" type=\"i\" direction=\"in\"/>\n"                                        \
+    "      <arg name=\"y\" type=\"i\" direction=\"in\"/>\n"                                        \
+    "    </method>\n"                                                                              \
+    "    <method name=\"XAyatanaSecondaryActivate\">\n"                                            \
+    "      <arg name=\"timestamp\" type=\"u\" direction=\"in\"/>\n"                                \
+    "    </method>\n"                                                                              \
+    "    <method name=\"Scroll\">\n"                                                               \
+    "      <arg name=\"delta\" type=\"i\" direction=\"in\"/>\n"                                    \
+    "      <arg name=\"orientation\" type=\"s\" direction=\"in\"/>\n"                              \
+    "    </method>\n"                                                                              \
+    "    <signal name=\"NewTitle\"/>\n"                                                            \
+    "    <signal name=\"NewIcon\"/>\n"                                                             \
+    "    <signal name=\"NewAttentionIcon\"/>\n"                                                    \
+    "    <signal name=\"NewOverlayIcon\"/>\n"                                                      \
+    "    <signal name=\"NewToolTip\"/>\n"                                                          \
+    "    <signal name=\"NewStatus\">\n"                                                            \
+    "      <arg name=\"status\" type=\"s\"/>\n"                                                    \
     "    </signal>\n"
 
 namespace stamplet {
@@ -62,9 +62,10 @@ class StatusNotifierItem;
 class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
-    Q_CLASSINFO("D-Bus Introspection",
-                "  <interface name=\"org.kde.StatusNotifierItem\">\n" STAMPLET_SNI_COMMON_INTROSPECTION
-                "  </interface>\n")
+    Q_CLASSINFO(
+        "D-Bus Introspection",
+        "  <interface name=\"org.kde.StatusNotifierItem\">\n" STAMPLET_SNI_COMMON_INTROSPECTION
+        "  </interface>\n")
     Q_PROPERTY(QString Category READ category)
     Q_PROPERTY(QString Id READ id)
     Q_PROPERTY(QString Title READ title)
@@ -126,15 +127,16 @@ protected:
 class LabelledStatusNotifierItemAdaptor : public StatusNotifierItemAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
-    Q_CLASSINFO("D-Bus Introspection",
-                "  <interface name=\"org.kde.StatusNotifierItem\">\n" STAMPLET_SNI_COMMON_INTROSPECTION
-                "    <property name=\"XAyatanaLabel\" type=\"s\" access=\"read\"/>\n"
-                "    <property name=\"XAyatanaLabelGuide\" type=\"s\" access=\"read\"/>\n"
-                "    <signal name=\"XAyatanaNewLabel\">\n"
-                "      <arg name=\"label\" type=\"s\"/>\n"
-                "      <arg name=\"guide\" type=\"s\"/>\n"
-                "    </signal>\n"
-                "  </interface>\n")
+    Q_CLASSINFO(
+        "D-Bus Introspection",
+        "  <interface name=\"org.kde.StatusNotifierItem\">\n" STAMPLET_SNI_COMMON_INTROSPECTION
+        "    <property name=\"XAyatanaLabel\" type=\"s\" access=\"read\"/>\n"
+        "    <property name=\"XAyatanaLabelGuide\" type=\"s\" access=\"read\"/>\n"
+        "    <signal name=\"XAyatanaNewLabel\">\n"
+        "      <arg name=\"label\" type=\"s\"/>\n"
+        "      <arg name=\"guide\" type=\"s\"/>\n"
+        "    </signal>\n"
+        "  </interface>\n")
     Q_PROPERTY(QString XAyatanaLabel READ label)
     Q_PROPERTY(QString XAyatanaLabelGuide READ labelGuide)
 

@@ -81,7 +81,7 @@ PanelIconCue PanelIcon::cueForTitle(const std::string& title) {
         return PanelIconCue::None;
     }
     return title == StatusItemController::copiedTitle ? PanelIconCue::Copied
-                                                       : PanelIconCue::ValueReady;
+                                                      : PanelIconCue::ValueReady;
 }
 
 QString PanelIcon::iconName(PanelIconCue cue) {
@@ -101,8 +101,10 @@ QImage PanelIcon::render(PanelIconCue cue, const QColor& colour, int size) {
     if (!QFile::exists(file)) {
         return {};
     }
-    QImage image = QIcon(file).pixmap(size, size).toImage().convertToFormat(
-        QImage::Format_ARGB32_Premultiplied);
+    QImage image = QIcon(file)
+                       .pixmap(size, size)
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
         return image;
     }

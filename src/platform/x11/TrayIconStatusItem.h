@@ -1,17 +1,13 @@
 #pragma once
 
 #include "core/ports/StatusItem.h"
-
 #include "platform/qt/PanelIcon.h"
+#include "platform/qt/QtStatusMenu.h"
 
 #include <QColor>
 #include <QObject>
-#include <QTimer>
 #include <QSystemTrayIcon>
-#include <memory>
-
-class QMenu;
-class QAction;
+#include <QTimer>
 
 namespace stamplet {
 
@@ -37,9 +33,8 @@ private:
     void updateIcon();
 
     QSystemTrayIcon trayIcon_;
-    std::unique_ptr<QMenu> menu_;
-    std::vector<QAction*> actions_;
     Handlers handlers_;
+    QtStatusMenu menu_;
     PanelIconCue cue_ = PanelIconCue::None;
     QColor colour_;
     int trayChecksLeft_ = 0;

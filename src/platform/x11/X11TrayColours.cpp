@@ -63,8 +63,7 @@ std::optional<QColor> X11TrayColours::backgroundAround(const QRect& iconGeometry
         return std::nullopt;
     }
     const QRect onScreen = iconGeometry.translated(-screen->geometry().topLeft());
-    const QImage corner =
-        screen->grabWindow(0, onScreen.x(), onScreen.y(), 2, 2).toImage();
+    const QImage corner = screen->grabWindow(0, onScreen.x(), onScreen.y(), 2, 2).toImage();
     if (corner.isNull()) {
         return std::nullopt;
     }
