@@ -31,11 +31,14 @@ flash_start=$(date +%s%N)
 call_item Activate ii 0 0
 wait_for 5 clipboard_is 2023-11-14T22:13:20Z || fail "Activate did not copy 2023-11-14T22:13:20Z"
 wait_for 2 label_reads " ✓ copied" || fail "the label did not confirm the copy"
-tooltip_title_is "✓ copied" || fail "the tooltip did not confirm the copy"
 wait_for 5 label_is " 2023-11-14T22:13:20Z" || fail "the label did not return to the value"
 flash_ms=$((($(date +%s%N) - flash_start) / 1000000))
 ((flash_ms >= 900 && flash_ms <= 4000)) || fail "the confirmation lasted ${flash_ms} ms, not about 1 s"
 echo "from Activate to the value again: ${flash_ms} ms"
+# The tooltip confirms too (looked at on a click of its own: one D-Bus read each, under load,
+# can take a good part of the second the confirmation lasts).
+call_item Activate ii 0 0
+wait_for 2 tooltip_title_is "✓ copied" || fail "the tooltip did not confirm the copy"
 
 # The middle click (SecondaryActivate) copies as well.
 copy_text 1700000060
