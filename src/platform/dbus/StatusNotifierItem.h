@@ -42,8 +42,6 @@ public:
     // a watcher that drops the item, or never lists it, gets it registered again.
     // registrationFailed() reports a refusal.
     void registerWithWatcher();
-    // The bus name under which panels reach the item: the connection's unique name.
-    QString serviceName() const { return bus_.baseService(); }
 
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;
