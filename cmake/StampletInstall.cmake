@@ -39,7 +39,10 @@ install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 # The panel icon the StatusNotifierItem names: a one-colour symbolic clock that desktops recolour
 # to the panel's text colour, so it stays visible on light and dark panels alike.
+# The dotted and the checked forms show a ready value and a copy on panels without a text label.
 install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-symbolic.svg"
+    "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-ready-symbolic.svg"
+    "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-copied-symbolic.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
     install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/${size}x${size}/apps/stamplet.png"

@@ -20,6 +20,10 @@ test_pkgs=(
   dbus dbus-x11 jq systemd time
   sway foot wl-clipboard xwayland weston
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
+  # the real panels of the end-to-end tests, configured through GSettings (dconf) and xfconf
+  gnome-shell gnome-shell-extension-appindicator xfce4-panel xfconf
+  mate-panel mate-indicator-applet ayatana-indicator-application
+  gsettings-desktop-schemas libglib2.0-bin dconf-gsettings-backend dconf-service
 )
 
 pkgs=("${build_pkgs[@]}")

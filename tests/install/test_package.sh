@@ -110,6 +110,8 @@ expected_files=(
     "./usr/share/metainfo/$app_id.metainfo.xml"
     ./usr/share/icons/hicolor/scalable/apps/stamplet.svg
     ./usr/share/icons/hicolor/scalable/apps/stamplet-symbolic.svg
+    ./usr/share/icons/hicolor/scalable/apps/stamplet-ready-symbolic.svg
+    ./usr/share/icons/hicolor/scalable/apps/stamplet-copied-symbolic.svg
     ./usr/share/man/man1/stamplet.1.gz
     ./usr/share/doc/stamplet/copyright
 )

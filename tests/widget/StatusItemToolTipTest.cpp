@@ -9,7 +9,6 @@
 #include "platform/x11/TrayIconStatusItem.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
@@ -56,7 +55,7 @@ class StatusNotifierToolTipTest : public ToolTipFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start";
-        item = std::make_unique<StatusNotifierItem>(bus.connect());
+        item = std::make_unique<StatusNotifierItem>(itemConnection);
         ASSERT_TRUE(item->publish());
         start(*item);
     }
@@ -66,21 +65,11 @@ protected:
         item.reset();
     }
 
-    // The item's own name, as the panel sees it on the bus.
-    QString itemBusName() {
-        const QStringList names = panel.interface()->registeredServiceNames().value();
-        for (const QString& name : names) {
-            if (name.startsWith(QStringLiteral("org.kde.StatusNotifierItem-")))
-                return name;
-        }
-        return {};
-    }
-
     // Reads the ToolTip property the way a panel does, from a connection of its own; the item
     // answers from this thread's event loop.
     DBusToolTip toolTipAsThePanelReadsIt() {
         QDBusMessage get = QDBusMessage::createMethodCall(
-            itemBusName(), QStringLiteral("/StatusNotifierItem"),
+            itemConnection.baseService(), QStringLiteral("/StatusNotifierItem"),
             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("ToolTip");
         QDBusPendingCall pending = panel.asyncCall(get);
@@ -90,6 +79,7 @@ protected:
     }
 
     PrivateSessionBus bus;
+    QDBusConnection itemConnection = bus.connect();
     QDBusConnection panel = bus.connect();
     std::unique_ptr<StatusNotifierItem> item;
 };

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "core/ports/StatusItem.h"
+#include "platform/qt/PanelIcon.h"
 #include "platform/qt/QtStatusMenu.h"
 
+#include <QColor>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <memory>
 
 namespace stamplet {
 
 // The tray item on an XEmbed system tray. Such trays draw only an icon, so the title is shown
-// as the icon's tooltip, with the details below it.
+// as the icon's tooltip with the details below it, and the icon itself shows that a value is
+// ready (a dot) and that it was copied (a check mark). The icon takes the colour the tray asks
+// for, or one that stands out on the tray's background.
 class TrayIconStatusItem : public QObject, public StatusItem {
     Q_OBJECT
 public:
@@ -25,14 +28,13 @@ public:
     void setMenuEntryChecked(std::size_t index, bool checked) override;
     void popUpMenu() override;
 
-    // The clock icon in the variant that stands out on the current panel palette.
-    static QIcon clockIcon();
-
     // What the icon's tooltip says now.
     QString toolTip() const { return trayIcon_.toolTip(); }
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    void matchTheTray();
+    void updateIcon();
     void refreshToolTip();
 
     QSystemTrayIcon trayIcon_;
@@ -43,6 +45,10 @@ private:
     // Qt gives no notice before the tray shows the tooltip, so the details are asked for
     // again on a timer, which runs only while there are any.
     QTimer toolTipRefreshTimer_;
+    PanelIconCue cue_ = PanelIconCue::None;
+    QColor colour_;
+    int trayChecksLeft_ = 0;
+    QTimer trayCheck_;
 };
 
 } // namespace stamplet
