@@ -70,72 +70,73 @@ void TrayIconStatusItem::refreshToolTip() {
     // Setting the same text again would make Qt redo the tooltip for nothing.
     if (text != trayIcon_.toolTip())
         trayIcon_.setToolTip(text);
+}
 
-    // The colour the tray asks for wins; otherwise the icon stands out on the background that shows
-    // around it. That is looked at for a few seconds, since the icon shows the tray's background
-    // only once the tray has embedded it.
-    void TrayIconStatusItem::matchTheTray() {
-        std::optional<QColor> colour = X11TrayColours::requestedForeground();
-        if (colour || --trayChecksLeft_ <= 0) {
-            trayCheck_.stop();
-        }
-        if (!colour) {
-            if (const auto background = X11TrayColours::backgroundAround(trayIcon_.geometry())) {
-                colour = PanelIcon::colourFor(*background);
-            }
-        }
-        if (colour && *colour != colour_) {
-            colour_ = *colour;
-            updateIcon();
+// The colour the tray asks for wins; otherwise the icon stands out on the background that shows
+// around it. That is looked at for a few seconds, since the icon shows the tray's background
+// only once the tray has embedded it.
+void TrayIconStatusItem::matchTheTray() {
+    std::optional<QColor> colour = X11TrayColours::requestedForeground();
+    if (colour || --trayChecksLeft_ <= 0) {
+        trayCheck_.stop();
+    }
+    if (!colour) {
+        if (const auto background = X11TrayColours::backgroundAround(trayIcon_.geometry())) {
+            colour = PanelIcon::colourFor(*background);
         }
     }
-
-    void TrayIconStatusItem::updateIcon() {
-        QIcon icon;
-        for (const int size : {16, 22, 24, 32, 48, 64}) {
-            const QImage image = PanelIcon::render(cue_, colour_, size);
-            if (!image.isNull()) {
-                icon.addPixmap(QPixmap::fromImage(image));
-            }
-        }
-        trayIcon_.setIcon(icon);
+    if (colour && *colour != colour_) {
+        colour_ = *colour;
+        updateIcon();
     }
+}
 
-    void TrayIconStatusItem::setHandlers(Handlers handlers) {
-        handlers_ = std::move(handlers);
-    }
-
-    void TrayIconStatusItem::setMenu(const std::vector<MenuEntry>& entries) {
-        menu_.setEntries(entries);
-    }
-
-    void TrayIconStatusItem::setMenuEntryChecked(std::size_t index, bool checked) {
-        menu_.setChecked(index, checked);
-    }
-
-    void TrayIconStatusItem::popUpMenu() {
-        // Opened where the user clicked, like any context menu; Qt keeps it on screen.
-        menu_.popup(QCursor::pos());
-        menu_.menu().activateWindow();
-    }
-
-    void TrayIconStatusItem::onActivated(QSystemTrayIcon::ActivationReason reason) {
-        if (!handlers_.clicked)
-            return;
-        switch (reason) {
-        case QSystemTrayIcon::Trigger:
-        case QSystemTrayIcon::DoubleClick:
-            handlers_.clicked(ClickKind::Left);
-            break;
-        case QSystemTrayIcon::Context:
-            handlers_.clicked(ClickKind::Right);
-            break;
-        case QSystemTrayIcon::MiddleClick:
-            handlers_.clicked(ClickKind::Other);
-            break;
-        case QSystemTrayIcon::Unknown:
-            break;
+void TrayIconStatusItem::updateIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        const QImage image = PanelIcon::render(cue_, colour_, size);
+        if (!image.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(image));
         }
     }
+    trayIcon_.setIcon(icon);
+}
+
+void TrayIconStatusItem::setHandlers(Handlers handlers) {
+    handlers_ = std::move(handlers);
+}
+
+void TrayIconStatusItem::setMenu(const std::vector<MenuEntry>& entries) {
+    menu_.setEntries(entries);
+}
+
+void TrayIconStatusItem::setMenuEntryChecked(std::size_t index, bool checked) {
+    menu_.setChecked(index, checked);
+}
+
+void TrayIconStatusItem::popUpMenu() {
+    // Opened where the user clicked, like any context menu; Qt keeps it on screen.
+    menu_.popup(QCursor::pos());
+    menu_.menu().activateWindow();
+}
+
+void TrayIconStatusItem::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (!handlers_.clicked)
+        return;
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick:
+        handlers_.clicked(ClickKind::Left);
+        break;
+    case QSystemTrayIcon::Context:
+        handlers_.clicked(ClickKind::Right);
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        handlers_.clicked(ClickKind::Other);
+        break;
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+}
 
 } // namespace stamplet
