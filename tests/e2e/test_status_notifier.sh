@@ -8,7 +8,8 @@ source "$(dirname "$0")/sni_lib.sh"
 start_xvfb
 start_session_bus
 start_watcher
-start_stamplet
+# A zone half an hour off the hour, as a POSIX rule, so no zone database is needed.
+TZ=IST-5:30 start_stamplet
 wait_for_item
 
 # The item describes itself the way panels expect.
@@ -25,6 +26,11 @@ label_is "" || fail "the label is not empty before anything was copied"
 copy_text 1700000000
 wait_for 10 label_is " 2023-11-14T22:13:20Z" || fail "the label does not show the copied value"
 tooltip_title_is "2023-11-14T22:13:20Z" || fail "the tooltip does not show the copied value"
+# Below it, the details: the kind, the local time in the program's zone and how long ago.
+details=$(item_property ToolTip | jq -r '.[3]')
+[ "$(sed -n 1,2p <<<"$details")" = "Kind: Unix seconds
+Local: 2023-11-15T03:43:20+05:30 (IST)" ] || fail "the tooltip's details are: $details"
+grep -Eq '^When: [0-9]+ years? ago$' <<<"$details" || fail "the tooltip says no distance: $details"
 
 # Activate (the left click) copies and confirms for about one second.
 flash_start=$(date +%s%N)
