@@ -31,7 +31,7 @@ icon_centre="$((icon_x + icon_w / 2)) $((icon_y + icon_h / 2))"
 ((icon_w >= 12 && icon_h >= 12)) || fail "the panel draws a ${icon_w}x${icon_h} sliver, not the icon"
 
 # A value makes the icon change (the dot), and the tooltip shows it: a tooltip of the panel as
-# wide as the ISO text, not the program's name.
+# wide as the ISO text, not the program's name, and a few lines tall with the value's details.
 convert "$E2E_TMP/after.png" "$E2E_TMP/idle.png"
 copy_text 1700000000
 icon_changed() {
@@ -43,7 +43,7 @@ tooltip_width() {
     local id
     for id in $(xdotool search --onlyvisible --class '^(xfce4-panel|wrapper-2.0)$' 2>/dev/null); do
         xwininfo -id "$id" | awk '/Override Redirect State: yes/ {o = 1} /Width:/ {w = $2}
-            /Height:/ {h = $2} END {if (o && h < 80) print w}'
+            /Height:/ {h = $2} END {if (o && h < 240) print w}'
     done | sort -n | tail -n1
 }
 wide_tooltip() {
