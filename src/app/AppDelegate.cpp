@@ -30,13 +30,28 @@ bool prepareX11Platform() {
     return X11DisplayProbe::canConnect();
 }
 
+bool isGnomeWaylandSession() {
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" &&
+           qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME");
+}
+
+std::unique_ptr<GnomeShellPointerWatch> makeGnomeWatch() {
+    return isGnomeWaylandSession() ? std::make_unique<GnomeShellPointerWatch>() : nullptr;
+}
+
 } // namespace
 
 AppDelegate::AppDelegate()
     : scheduler_(this), pasteboard_(QGuiApplication::clipboard()),
-      applicationCommands_([this] { aboutBox_.show(); }),
+      applicationCommands_([this] { aboutBox_.show(); }), gnomeWatch_(makeGnomeWatch()),
+      gnomeTrust_(gnomeWatch_ ? std::make_unique<GnomeShellAccessibilityTrust>(*gnomeWatch_)
+                              : nullptr),
+      activeMouse_(gnomeWatch_ ? static_cast<MouseMonitor&>(*gnomeWatch_) : mouseMonitor_),
+      activeTrust_(gnomeTrust_ ? static_cast<AccessibilityTrust&>(*gnomeTrust_) : trust_),
+      activePointer_(gnomeWatch_ ? static_cast<PointerLocator&>(*gnomeWatch_) : pointer_),
       watcher(std::make_shared<ClipboardWatcher>(pasteboard_, scheduler_)),
-      hover(HoverTooltipController::Services{mouseMonitor_, trust_, primarySelection_, pointer_,
+      hover(HoverTooltipController::Services{activeMouse_, activeTrust_, primarySelection_,
+                                             activePointer_,
                                              scheduler_,
                                              [] { return Preferences::tooltipEnabled(); }},
             std::make_unique<HoverTooltipPanel>()) {}
@@ -66,15 +81,15 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::startHoverWhenTrusted() {
-    if (trust_.isTrusted()) {
+    if (activeTrust_.isTrusted()) {
         hover.start();
         return;
     }
-    trust_.promptUserForTrust();
+    activeTrust_.promptUserForTrust();
     hoverRetryTimer =
         scheduler_.scheduleRepeating(std::chrono::seconds(2), [self = QPointer<AppDelegate>(this)] {
             AppDelegate* delegate = self.data();
-            if (!delegate || !delegate->trust_.isTrusted())
+            if (!delegate || !delegate->activeTrust_.isTrusted())
                 return;
             delegate->hover.start();
             delegate->hoverRetryTimer.reset(); // invalidates the timer

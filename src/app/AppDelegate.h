@@ -4,6 +4,8 @@
 #include "core/HoverTooltipController.h"
 #include "core/StatusItemController.h"
 #include "platform/StatusItem.h"
+#include "platform/dbus/GnomeShellAccessibilityTrust.h"
+#include "platform/dbus/GnomeShellPointerWatch.h"
 #include "platform/qt/QtApplicationCommands.h"
 #include "platform/qt/QtPasteboard.h"
 #include "platform/qt/QtPointerLocator.h"
@@ -52,6 +54,12 @@ private:
     X11AccessibilityTrust trust_{mouseMonitor_};
     X11PrimarySelection primarySelection_{mouseMonitor_};
     QtPointerLocator pointer_;
+    // In a GNOME Wayland session the buttons and the pointer come from the shell extension.
+    std::unique_ptr<GnomeShellPointerWatch> gnomeWatch_;
+    std::unique_ptr<GnomeShellAccessibilityTrust> gnomeTrust_;
+    MouseMonitor& activeMouse_;
+    AccessibilityTrust& activeTrust_;
+    PointerLocator& activePointer_;
 
     std::shared_ptr<ClipboardWatcher> watcher;
     HoverTooltipController hover;

@@ -1,0 +1,190 @@
+/* exported init */
+// Stamplet Pointer: tells a running Stamplet of left-button presses and releases and of the
+// pointer position at each, over the session bus.
+//
+// In a Wayland session no client learns of clicks in other clients' windows, so Stamplet cannot
+// tell when a mouse selection ends. The shell sees every event, but the events that go to
+// application windows reach neither the stage's signals nor event filters. What every input
+// event does reach is the idle monitor: it tells us when input starts after a pause and when
+// it pauses again, and the cursor tracker tells us of each motion. At each of those moments the
+// pointer's button state is compared with the last one seen; a change is a press or a release.
+//
+// Only clients that called Subscribe are told, each by a signal addressed to it alone, and
+// nothing is watched while nobody is subscribed. When the extension is disabled, subscribers
+// are told so with Stopped. Nothing but the left button and the pointer
+// position at its presses and releases is ever sent.
+
+const { Clutter, Gio, GLib, Meta } = imports.gi;
+
+const OBJECT_PATH = '/io/github/stamplet/PointerWatch';
+const INTERFACE_NAME = 'io.github.stamplet.PointerWatch';
+const PointerWatchIface = `
+<node>
+  <interface name="${INTERFACE_NAME}">
+    <method name="Subscribe"/>
+    <method name="Unsubscribe"/>
+    <signal name="Pressed">
+      <arg name="x" type="i"/>
+      <arg name="y" type="i"/>
+    </signal>
+    <signal name="Released">
+      <arg name="x" type="i"/>
+      <arg name="y" type="i"/>
+    </signal>
+    <signal name="Stopped"/>
+  </interface>
+</node>`;
+
+// How long input must pause before the button state is checked again. A press and a release
+// closer together than this with no motion between them are not seen; a hand is never that
+// quick.
+const PAUSE_MS = 5;
+
+// Compares the left button's state with the last one seen whenever the idle monitor or the
+// cursor tracker says that input happened, and reports each change.
+class LeftButtonWatcher {
+    constructor(onChange) {
+        this._onChange = onChange;
+        this._monitor = global.backend.get_core_idle_monitor();
+        this._tracker = Meta.CursorTracker.get_for_display(global.display);
+        this._activeWatchId = 0;
+        this._pauseWatchId = 0;
+        this._motionId = 0;
+        this._wasDown = this._readState().down;
+    }
+
+    start() {
+        this._motionId = this._tracker.connect('position-invalidated', () => this._check());
+        this._waitForInput();
+    }
+
+    stop() {
+        if (this._motionId)
+            this._tracker.disconnect(this._motionId);
+        this._motionId = 0;
+        for (const id of [this._activeWatchId, this._pauseWatchId]) {
+            if (id)
+                this._monitor.remove_watch(id);
+        }
+        this._activeWatchId = 0;
+        this._pauseWatchId = 0;
+    }
+
+    _waitForInput() {
+        this._activeWatchId = this._monitor.add_user_active_watch(() => {
+            // A user-active watch fires once and is gone.
+            this._activeWatchId = 0;
+            this._check();
+            this._waitForPause();
+        });
+    }
+
+    _waitForPause() {
+        this._pauseWatchId = this._monitor.add_idle_watch(PAUSE_MS, () => {
+            this._monitor.remove_watch(this._pauseWatchId);
+            this._pauseWatchId = 0;
+            this._check();
+            this._waitForInput();
+        });
+    }
+
+    _readState() {
+        const [x, y, mods] = global.get_pointer();
+        return { x, y, down: (mods & Clutter.ModifierType.BUTTON1_MASK) !== 0 };
+    }
+
+    _check() {
+        const state = this._readState();
+        if (state.down === this._wasDown)
+            return;
+        this._wasDown = state.down;
+        this._onChange(state.down, state.x, state.y);
+    }
+}
+
+class PointerWatch {
+    constructor() {
+        this._dbusImpl = Gio.DBusExportedObject.wrapJSObject(PointerWatchIface, this);
+        // Unique bus name of each subscriber → id of the watch on that name.
+        this._subscribers = new Map();
+        this._buttonWatcher = null;
+    }
+
+    export() {
+        this._dbusImpl.export(Gio.DBus.session, OBJECT_PATH);
+    }
+
+    destroy() {
+        // The shell disables extensions while the screen is locked, among other times; the
+        // subscribers learn that they have to subscribe again.
+        this._emit('Stopped', null);
+        for (const name of [...this._subscribers.keys()])
+            this._removeSubscriber(name);
+        this._dbusImpl.unexport();
+    }
+
+    SubscribeAsync(params, invocation) {
+        const name = invocation.get_sender();
+        if (!this._subscribers.has(name)) {
+            const watchId = Gio.bus_watch_name_on_connection(Gio.DBus.session, name,
+                Gio.BusNameWatcherFlags.NONE, null, () => this._removeSubscriber(name));
+            this._subscribers.set(name, watchId);
+            this._updateWatching();
+        }
+        invocation.return_value(null);
+    }
+
+    UnsubscribeAsync(params, invocation) {
+        this._removeSubscriber(invocation.get_sender());
+        invocation.return_value(null);
+    }
+
+    _removeSubscriber(name) {
+        const watchId = this._subscribers.get(name);
+        if (watchId === undefined)
+            return;
+        Gio.bus_unwatch_name(watchId);
+        this._subscribers.delete(name);
+        this._updateWatching();
+    }
+
+    // Input is watched only while somebody listens.
+    _updateWatching() {
+        if (this._subscribers.size > 0 && !this._buttonWatcher) {
+            this._buttonWatcher = new LeftButtonWatcher(
+                (down, x, y) => this._emit(down ? 'Pressed' : 'Released',
+                    new GLib.Variant('(ii)', [x, y])));
+            this._buttonWatcher.start();
+        } else if (this._subscribers.size === 0 && this._buttonWatcher) {
+            this._buttonWatcher.stop();
+            this._buttonWatcher = null;
+        }
+    }
+
+    _emit(signalName, params) {
+        for (const name of this._subscribers.keys()) {
+            Gio.DBus.session.emit_signal(name, OBJECT_PATH, INTERFACE_NAME, signalName,
+                params);
+        }
+    }
+}
+
+class Extension {
+    constructor() {
+        this._pointerWatch = null;
+    }
+
+    enable() {
+        this._pointerWatch = new PointerWatch();
+        this._pointerWatch.export();
+    }
+
+    disable() {
+        this._pointerWatch.destroy();
+        this._pointerWatch = null;
+    }
+}
+
+function init() {
+    return new Extension();
+}
