@@ -8,8 +8,9 @@ mode=${1:---test}
 build_pkgs=(
   build-essential cmake pkg-config ninja-build clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  libgl-dev libvulkan-dev libxkbcommon-dev
+  libgl-dev libvulkan-dev libxkbcommon-dev qt6-wayland
   libx11-dev libxi-dev libxfixes-dev
+  libwayland-dev libwayland-bin wayland-protocols
   fonts-dejavu-core
   file
 )
@@ -17,6 +18,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd
+  sway foot wl-clipboard xwayland
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
 )
 

@@ -21,6 +21,9 @@ export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 E2E_PIDS=()
+# A prefix that runs a command as the test's user. Empty: as whoever runs the test. sway_lib.sh
+# sets it when the test runs as root, since compositors refuse to run as root.
+E2E_AS_USER=()
 
 e2e_cleanup() {
     local pid
@@ -90,19 +93,19 @@ start_session_bus() {
 
 # start_stamplet [ARGS...]: starts the program in the background; STAMPLET_PID holds its pid.
 start_stamplet() {
-    "$STAMPLET_BIN" "$@" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
+    "${E2E_AS_USER[@]}" "$STAMPLET_BIN" "$@" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
     STAMPLET_PID=$!
     E2E_PIDS+=("$STAMPLET_PID")
 }
 
 # clipboard_is TEXT: the CLIPBOARD selection holds exactly TEXT.
 clipboard_is() {
-    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+    [ "$(timeout 5 "${E2E_AS_USER[@]}" xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
 
 # copy_text TEXT: puts TEXT on the clipboard like another application would.
 copy_text() {
-    printf '%s' "$1" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    printf '%s' "$1" | "${E2E_AS_USER[@]}" xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     wait_for 5 clipboard_is "$1" || fail "xclip did not take the clipboard"
 }

@@ -10,7 +10,7 @@ WATCHER_RUNS=0
 start_watcher() {
     WATCHER_RUNS=$((WATCHER_RUNS + 1))
     WATCHER_LOG="$E2E_TMP/watcher.$WATCHER_RUNS.log"
-    "$SNI_WATCHER_BIN" >"$WATCHER_LOG" 2>&1 &
+    "${E2E_AS_USER[@]}" "$SNI_WATCHER_BIN" >"$WATCHER_LOG" 2>&1 &
     WATCHER_PID=$!
     E2E_PIDS+=("$WATCHER_PID")
     wait_for 20 grep -q '^watching$' "$WATCHER_LOG" || fail "the StatusNotifierWatcher did not start"
@@ -31,7 +31,7 @@ wait_for_item() {
 
 # item_property NAME: the property's value as JSON.
 item_property() {
-    busctl --user --json=short get-property "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$1" |
+    "${E2E_AS_USER[@]}" busctl --user --json=short get-property "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$1" |
         jq -c .data
 }
 
@@ -48,14 +48,14 @@ tooltip_title_is() {
 call_item() {
     local method=$1
     shift
-    busctl --user call "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$method" "$@"
+    "${E2E_AS_USER[@]}" busctl --user call "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$method" "$@"
 }
 
 # call_menu METHOD SIGNATURE ARGS...: prints the reply as JSON.
 call_menu() {
     local method=$1
     shift
-    busctl --user --json=short call "$ITEM" /MenuBar "$MENU_INTERFACE" "$method" "$@"
+    "${E2E_AS_USER[@]}" busctl --user --json=short call "$ITEM" /MenuBar "$MENU_INTERFACE" "$method" "$@"
 }
 
 # menu_summary: one line per menu item: id, type or label, toggle type and state, as the
