@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -42,17 +41,13 @@ std::unique_ptr<GnomeShellPointerWatch> makeGnomeWatch() {
 } // namespace
 
 AppDelegate::AppDelegate()
-    : scheduler_(this), pasteboard_(QGuiApplication::clipboard()),
+    : scheduler_(this), clipboard_(QGuiApplication::clipboard()),
       applicationCommands_([this] { aboutBox_.show(); }), gnomeWatch_(makeGnomeWatch()),
-      gnomeTrust_(gnomeWatch_ ? std::make_unique<GnomeShellAccessibilityTrust>(*gnomeWatch_)
-                              : nullptr),
-      activeMouse_(gnomeWatch_ ? static_cast<MouseMonitor&>(*gnomeWatch_) : mouseMonitor_),
-      activeTrust_(gnomeTrust_ ? static_cast<AccessibilityTrust&>(*gnomeTrust_) : trust_),
-      activePointer_(gnomeWatch_ ? static_cast<PointerLocator&>(*gnomeWatch_) : pointer_),
-      watcher(std::make_shared<ClipboardWatcher>(pasteboard_, scheduler_)),
-      hover(HoverTooltipController::Services{activeMouse_, activeTrust_, primarySelection_,
-                                             activePointer_,
-                                             scheduler_,
+      watcher(std::make_shared<ClipboardWatcher>(clipboard_, scheduler_)),
+      hover(HoverTooltipController::Services{
+                gnomeWatch_ ? static_cast<MouseMonitor&>(*gnomeWatch_) : mouseMonitor_,
+                primarySelection_,
+                gnomeWatch_ ? static_cast<PointerLocator&>(*gnomeWatch_) : pointer_, scheduler_,
                                              [] { return Preferences::tooltipEnabled(); }},
             std::make_unique<HoverTooltipPanel>()) {}
 
@@ -72,28 +67,21 @@ std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
 void AppDelegate::applicationDidFinishLaunching() {
     statusItem_ = makeStatusItem();
     controller = std::make_unique<StatusItemController>(
-        watcher, StatusItemController::Services{*statusItem_, pasteboard_, scheduler_, loginItem_,
+        watcher, StatusItemController::Services{*statusItem_, clipboard_, scheduler_, loginItem_,
                                                 log_, applicationCommands_,
                                                 [this] { return makeSettingsWindow(); }});
     // The receiver is in place before the first poll, and content present now is skipped.
     watcher->start();
-    startHoverWhenTrusted();
+    startHoverIfPossible();
 }
 
-void AppDelegate::startHoverWhenTrusted() {
-    if (activeTrust_.isTrusted()) {
+void AppDelegate::startHoverIfPossible() {
+    // With the shell extension, the buttons arrive only while it is enabled; the watch says
+    // once how to enable it.
+    if (gnomeWatch_ || trust_.isTrusted())
         hover.start();
-        return;
-    }
-    activeTrust_.promptUserForTrust();
-    hoverRetryTimer =
-        scheduler_.scheduleRepeating(std::chrono::seconds(2), [self = QPointer<AppDelegate>(this)] {
-            AppDelegate* delegate = self.data();
-            if (!delegate || !delegate->activeTrust_.isTrusted())
-                return;
-            delegate->hover.start();
-            delegate->hoverRetryTimer.reset(); // invalidates the timer
-        });
+    else
+        trust_.promptUserForTrust();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -102,8 +90,6 @@ void AppDelegate::applicationWillTerminate() {
     terminated_ = true;
     watcher->stop();
     hover.stop();
-    if (hoverRetryTimer)
-        hoverRetryTimer->invalidate();
 }
 
 int AppDelegate::main(int argc, char** argv) {

@@ -382,7 +382,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     SettingsWindowController& c = open();
     QPointer<QWidget> window = c.window();
     c.showWindow();
-    c.makeKeyAndOrderFront();
+    c.raiseAndActivate();
     EXPECT_TRUE(window->isVisible());
     typeAndCommit(c.sizeField(), "20");
 
@@ -393,7 +393,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
 
     Preferences::setTooltipFontSize(30); // changed elsewhere meanwhile
     c.showWindow();
-    c.makeKeyAndOrderFront();
+    c.raiseAndActivate();
     EXPECT_EQ(c.window(), window.data());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(c.sizeField()->text(), "20");
@@ -402,7 +402,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
 TEST_F(SettingsWindowControllerTest, GoingAwayWithAnUnfinishedEntryIsQuiet) {
     SettingsWindowController& c = open();
     c.showWindow();
-    c.makeKeyAndOrderFront();
+    c.raiseAndActivate();
     c.sizeField()->setFocus();
     c.sizeField()->selectAll();
     QTest::keyClicks(c.sizeField(), "5");

@@ -99,10 +99,9 @@ void GnomeShellPointerWatch::onReleased(int x, int y) {
 }
 
 std::optional<MouseMonitor::Token>
-GnomeShellPointerWatch::addMonitor(MonitorScope scope, MouseEventKind kind,
-                                   std::function<void()> handler) {
+GnomeShellPointerWatch::addMonitor(MouseEventKind kind, std::function<void()> handler) {
     const Token token = nextToken_++;
-    monitors_.emplace(token, Monitor{scope, kind, std::move(handler)});
+    monitors_.emplace(token, Monitor{kind, std::move(handler)});
     return token;
 }
 
@@ -116,11 +115,9 @@ ScreenPoint GnomeShellPointerWatch::position() const {
 
 void GnomeShellPointerWatch::dispatch(MouseEventKind kind, QPoint where) {
     lastPosition_ = where;
-    // The shell sees every press, this program's own windows included, so only the global
-    // monitors are called; a local one would see the same press twice.
     std::vector<std::function<void()>> handlers;
     for (const auto& [token, monitor] : monitors_) {
-        if (monitor.scope == MonitorScope::Global && monitor.kind == kind)
+        if (monitor.kind == kind)
             handlers.push_back(monitor.handler);
     }
     // A handler may remove monitors; the copies stay valid.

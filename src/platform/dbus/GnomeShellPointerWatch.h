@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/MouseMonitor.h"
-#include "platform/PointerLocator.h"
+#include "core/ports/MouseMonitor.h"
+#include "core/ports/PointerLocator.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -46,8 +46,7 @@ public:
     // Called whenever isSubscribed() changes.
     void setSubscriptionHandler(std::function<void(bool)> handler);
 
-    std::optional<Token> addMonitor(MonitorScope scope, MouseEventKind kind,
-                                    std::function<void()> handler) override;
+    std::optional<Token> addMonitor(MouseEventKind kind, std::function<void()> handler) override;
     void removeMonitor(Token token) override;
 
     ScreenPoint position() const override;
@@ -59,7 +58,6 @@ private Q_SLOTS:
 
 private:
     struct Monitor {
-        MonitorScope scope;
         MouseEventKind kind;
         std::function<void()> handler;
     };

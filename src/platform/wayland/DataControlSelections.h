@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Scheduler.h"
+#include "core/ports/Scheduler.h"
 #include "platform/qt/QtFileDescriptorMonitor.h"
 #include "platform/wayland/DataControlDevice.h"
 #include "platform/wayland/OfferTextRead.h"
