@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/SelectionFreshness.h"
-#include "platform/AccessibilityTrust.h"
-#include "platform/MouseMonitor.h"
-#include "platform/PointerLocator.h"
-#include "platform/Scheduler.h"
-#include "platform/SelectionReader.h"
-#include "platform/TooltipPanel.h"
+#include "core/SelectionSettle.h"
+#include "core/TooltipSessionRules.h"
+#include "core/WeakCallbacks.h"
+#include "core/ports/MouseMonitor.h"
+#include "core/ports/PointerLocator.h"
+#include "core/ports/Scheduler.h"
+#include "core/ports/SelectionReader.h"
+#include "core/ports/TooltipPanel.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,16 +22,22 @@ namespace stamplet {
 // Turns the end of a mouse selection anywhere on the desktop into a tooltip: shortly after each
 // left mouse-up it reads the selection and, when it is a recognised timestamp, shows its ISO
 // text next to the pointer. The next left mouse-down hides it again.
+//
+// Where the session hides the mouse buttons from us (see TooltipSessionRules), a selection that
+// has settled takes the place of the release, and the pill also goes at the next selection
+// change and after a timeout.
 class HoverTooltipController {
 public:
     // The desktop services the controller watches and reads. All must outlive the controller.
+    // They must be able to see the mouse and the selection: whoever starts the controller checks
+    // that once.
     struct Services {
         MouseMonitor& mouse;
-        AccessibilityTrust& trust;
         SelectionReader& selection;
         PointerLocator& pointer;
         Scheduler& scheduler;
         std::function<bool()> tooltipEnabled; // read afresh before every show
+        TooltipSessionRules rules = TooltipSessionRules::x11();
     };
 
     // The selection is read this long after a mouse-up.
@@ -40,7 +49,7 @@ public:
     HoverTooltipController(const HoverTooltipController&) = delete;
     HoverTooltipController& operator=(const HoverTooltipController&) = delete;
 
-    // Installs the four mouse monitors and starts following the selection; does nothing when
+    // Installs the two mouse monitors and starts following the selection; does nothing when
     // already started.
     void start();
     // Removes the monitors, stops following the selection and hides the tooltip.
@@ -55,21 +64,26 @@ private:
     void runTooltipTask();
     void waitForLateChange();
     void showSelectionIfTimestamp();
-    std::optional<std::string> currentFocusedSelection();
-
-    // Handlers and tasks hold this weakly, so they do nothing once the controller is gone.
-    template <typename Member> std::function<void()> weakly(Member member);
+    void selectionRead(std::uint64_t gesture, const std::optional<std::string>& selection);
+    void onSelectionSettled();
+    void showPanel(const std::string& text);
+    void hidePanel();
 
     Services services_;
     std::unique_ptr<TooltipPanel> panel_;
-    std::optional<MouseMonitor::Token> mouseUpGlobal_;
-    std::optional<MouseMonitor::Token> mouseUpLocal_;
-    std::optional<MouseMonitor::Token> mouseDownGlobal_;
-    std::optional<MouseMonitor::Token> mouseDownLocal_;
+    std::optional<MouseMonitor::Token> mouseUp_;
+    std::optional<MouseMonitor::Token> mouseDown_;
     bool started_ = false;
+    // Moves at every mouse-down and stop, so a selection read that was asked for before then
+    // shows nothing when its answer comes.
+    std::uint64_t gesture_ = 0;
     SelectionFreshness freshness_;
     std::unique_ptr<Timer> lateChangeTimer_;
-    std::shared_ptr<HoverTooltipController*> self_;
+    // Handlers, tasks and reads hold this weakly, so they do nothing once the controller is gone.
+    WeakCallbacks<HoverTooltipController> callbacks_{this};
+    // After the callbacks, which they are built from.
+    SelectionSettle settle_;
+    std::unique_ptr<Timer> hideTimer_;
 };
 
 } // namespace stamplet

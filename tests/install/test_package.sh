@@ -112,6 +112,8 @@ expected_files=(
     ./usr/share/icons/hicolor/scalable/apps/stamplet-symbolic.svg
     ./usr/share/man/man1/stamplet.1.gz
     ./usr/share/doc/stamplet/copyright
+    ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/metadata.json
+    ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/extension.js
 )
 for size in "${icon_sizes[@]}"; do
     expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/stamplet.png")
