@@ -34,6 +34,10 @@ bool isGnomeWaylandSession() {
            qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME");
 }
 
+bool isWaylandSession() {
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 std::unique_ptr<GnomeShellPointerWatch> makeGnomeWatch() {
     return isGnomeWaylandSession() ? std::make_unique<GnomeShellPointerWatch>() : nullptr;
 }
@@ -48,7 +52,10 @@ AppDelegate::AppDelegate()
                 gnomeWatch_ ? static_cast<MouseMonitor&>(*gnomeWatch_) : mouseMonitor_,
                 primarySelection_,
                 gnomeWatch_ ? static_cast<PointerLocator&>(*gnomeWatch_) : pointer_, scheduler_,
-                                             [] { return Preferences::tooltipEnabled(); }},
+                                             [] { return Preferences::tooltipEnabled(); },
+                gnomeWatch_          ? TooltipSessionRules::waylandWithButtons()
+                : isWaylandSession() ? TooltipSessionRules::waylandThroughXwayland()
+                                     : TooltipSessionRules::x11()},
             std::make_unique<HoverTooltipPanel>()) {}
 
 AppDelegate::~AppDelegate() = default;

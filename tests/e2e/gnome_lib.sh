@@ -23,7 +23,8 @@ gnome_require() {
 }
 
 # start_system_bus: GNOME Shell wants a system bus; a private one that lets everything through
-# serves, since nothing on it answers anyway.
+# serves, since nothing on it answers anyway. (Without the bare eavesdrop rule, clients of this
+# bus never get the answer to their Hello and time out.)
 start_system_bus() {
     local config="$E2E_TMP/system-bus.conf" out
     cat >"$config" <<CONF
@@ -33,7 +34,8 @@ start_system_bus() {
   <type>system</type>
   <listen>unix:path=$E2E_TMP/system-bus</listen>
   <policy context="default">
-    <allow send_destination="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
     <allow own="*"/>
     <allow user="*"/>
   </policy>
@@ -71,16 +73,29 @@ start_nested_gnome() {
     GNOME_SHELL_PID=$!
     E2E_PIDS+=("$GNOME_SHELL_PID")
     wait_for 60 test -S "$XDG_RUNTIME_DIR/wayland-0" ||
-        fail "gnome-shell did not start: $(tail -n 5 "$E2E_TMP/gnome-shell.log")"
+        fail "gnome-shell did not start: $(tail -n 5 "$E2E_TMP/gnome-shell.log" | head -n 30)"
     export WAYLAND_DISPLAY=wayland-0
     wait_for 60 find_xwayland || fail "gnome-shell started no Xwayland"
-    wait_for 60 on_xwayland xdpyinfo || fail "Xwayland did not answer on $XWAYLAND_DISPLAY"
+    wait_for 60 on_xwayland xdpyinfo || fail "Xwayland did not answer on $XWAYLAND_DISPLAY: $(on_xwayland xdpyinfo 2>&1 | head -n 3)"
     wait_for 60 grep -q 'GNOME Shell started' "$E2E_TMP/gnome-shell.log" ||
-        fail "gnome-shell did not finish starting"
-    local info
-    info=$(xwininfo -id "$(xdotool search --onlyvisible --name '^gnome-shell$' | head -n1)")
-    GNOME_LEFT=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    GNOME_TOP=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+        fail "gnome-shell did not finish starting: $(grep -v "^$" "$E2E_TMP/gnome-shell.log" | head -n 30)"
+    wait_for 20 find_gnome_output || fail "gnome-shell shows no output window on $DISPLAY"
+}
+
+# find_gnome_output: sets GNOME_LEFT and GNOME_TOP, where the shell's output window lies on Xvfb
+# (its largest window named gnome-shell; the others are one-pixel helpers).
+find_gnome_output() {
+    read -r GNOME_LEFT GNOME_TOP < <(xwininfo -root -tree | awk '
+        /"gnome-shell"/ && match($0, /[0-9]+x[0-9]+[+-][0-9]+[+-][0-9]+ +[+-]-?[0-9]+[+-]-?[0-9]+$/) {
+            split(substr($0, RSTART), f, / +/)
+            split(f[1], size, /[x+-]/)
+            if (size[1] >= 320 && size[2] >= 240) {
+                n = split(f[2], at, /[+]/)
+                print at[2], at[3]
+                exit
+            }
+        }')
+    [ -n "${GNOME_TOP:-}" ]
 }
 
 # find_xwayland: sets XWAYLAND_DISPLAY and XWAYLAND_AUTH from the Xauthority file that mutter

@@ -31,18 +31,18 @@ pill_window() {
 pill_is_visible() { [ -n "$(pill_window)" ]; }
 pill_is_hidden() { ! pill_is_visible; }
 
-# Double-clicks the timestamp until foot has mapped its window and selected it. GNOME opens the
-# overview at start; Escape closes it.
+# Double-clicks the timestamp until the pill shows. The first tries may land before foot has
+# mapped its window, or on the overview that GNOME opens at start (Escape closes it).
 select_timestamp() {
     gnome_pointer_to 400 300
     xdotool key Escape
     gnome_pointer_to 30 8
     gnome_click 2
-    wait_for 2 primary_is 1700000000
+    wait_for 3 pill_is_visible
 }
-wait_for 40 select_timestamp || fail "the double-click did not select the timestamp in foot"
-
-wait_for 10 pill_is_visible || fail "no pill after the double-click: $(cat "$E2E_TMP/stamplet.err")"
+wait_for 45 select_timestamp ||
+    fail "no pill after double-clicks on the timestamp; PRIMARY: $(primary_is 1700000000 && echo \
+        the timestamp || echo something else)"
 read -r pill_x pill_y < <(on_xwayland xwininfo -id "$(pill_window)" |
     awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
 # 14 pixels right of the pointer; below it, since there is no room above the first row.

@@ -542,6 +542,18 @@ TEST_F(HoverTooltipControllerTest, WithButtonsASelectionChangeHidesButNoTimeoutD
     EXPECT_FALSE(panel->visible);
 }
 
+// Buttons seen only over X11 windows: a release there still shows the pill, which goes by itself,
+// since the next press may come in a native window that reports nothing.
+TEST_F(HoverTooltipControllerTest, ThroughXwaylandThePillGoesByItself) {
+    makeController(TooltipSessionRules::waylandThroughXwayland());
+    controller->start();
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    ASSERT_TRUE(panel->visible);
+    scheduler.advance(TooltipSessionRules::unseenPressTimeout);
+    EXPECT_FALSE(panel->visible);
+}
+
 TEST_F(HoverTooltipControllerTest, OnX11ASelectionChangeLeavesThePillAlone) {
     controller->start();
     dragSelect("1700000123");
