@@ -5,16 +5,16 @@
 // In a Wayland session no client learns of clicks in other clients' windows, so Stamplet cannot
 // tell when a mouse selection ends. The shell sees every event, but the events that go to
 // application windows reach neither the stage's signals nor event filters. What every input
-// event does reach is the idle monitor: it tells us when input starts after a pause and when
-// it pauses again, and the cursor tracker tells us of each motion. At each of those moments the
-// pointer's button state is compared with the last one seen; a change is a press or a release.
+// event does reach is the idle monitor, whose user-active watch fires at the next event: at each
+// event the pointer's button state is compared with the last one seen, and a change is a press
+// or a release.
 //
 // Only clients that called Subscribe are told, each by a signal addressed to it alone, and
 // nothing is watched while nobody is subscribed. When the extension is disabled, subscribers
-// are told so with Stopped. Nothing but the left button and the pointer
-// position at its presses and releases is ever sent.
+// are told so with Stopped. Nothing but the left button and the pointer position at its presses
+// and releases is ever sent.
 
-const { Clutter, Gio, GLib, Meta } = imports.gi;
+const {Clutter, Gio, GLib} = imports.gi;
 
 const OBJECT_PATH = '/io/github/stamplet/PointerWatch';
 const INTERFACE_NAME = 'io.github.stamplet.PointerWatch';
@@ -35,33 +35,28 @@ const PointerWatchIface = `
   </interface>
 </node>`;
 
-// How long input must pause before the button state is checked again. A press and a release
-// closer together than this with no motion between them are not seen; a hand is never that
-// quick.
-const PAUSE_MS = 5;
+// How long input must pause before the button state is checked once more, in case an input
+// event came before the state it changed.
+const PAUSE_MS = 20;
 
-// Compares the left button's state with the last one seen whenever the idle monitor or the
-// cursor tracker says that input happened, and reports each change.
+// Compares the left button's state with the last one seen at every input event, as the idle
+// monitor reports them, and reports each change.
 class LeftButtonWatcher {
     constructor(onChange) {
         this._onChange = onChange;
         this._monitor = global.backend.get_core_idle_monitor();
-        this._tracker = Meta.CursorTracker.get_for_display(global.display);
         this._activeWatchId = 0;
         this._pauseWatchId = 0;
-        this._motionId = 0;
         this._wasDown = this._readState().down;
     }
 
     start() {
-        this._motionId = this._tracker.connect('position-invalidated', () => this._check());
+        // An idle watch fires each time input has paused this long; it stays until removed.
+        this._pauseWatchId = this._monitor.add_idle_watch(PAUSE_MS, () => this._check());
         this._waitForInput();
     }
 
     stop() {
-        if (this._motionId)
-            this._tracker.disconnect(this._motionId);
-        this._motionId = 0;
         for (const id of [this._activeWatchId, this._pauseWatchId]) {
             if (id)
                 this._monitor.remove_watch(id);
@@ -71,18 +66,9 @@ class LeftButtonWatcher {
     }
 
     _waitForInput() {
+        // A user-active watch fires at the next input event, once, and is gone.
         this._activeWatchId = this._monitor.add_user_active_watch(() => {
-            // A user-active watch fires once and is gone.
             this._activeWatchId = 0;
-            this._check();
-            this._waitForPause();
-        });
-    }
-
-    _waitForPause() {
-        this._pauseWatchId = this._monitor.add_idle_watch(PAUSE_MS, () => {
-            this._monitor.remove_watch(this._pauseWatchId);
-            this._pauseWatchId = 0;
             this._check();
             this._waitForInput();
         });
@@ -90,7 +76,7 @@ class LeftButtonWatcher {
 
     _readState() {
         const [x, y, mods] = global.get_pointer();
-        return { x, y, down: (mods & Clutter.ModifierType.BUTTON1_MASK) !== 0 };
+        return {x, y, down: (mods & Clutter.ModifierType.BUTTON1_MASK) !== 0};
     }
 
     _check() {
