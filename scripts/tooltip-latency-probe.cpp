@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
     double releasedAt = -1.0;
     int seen = 0;
     const auto reportIfWanted = [&](const XEvent& ev) {
-        if (ev.type == MapNotify && releasedAt >= 0.0 &&
-            hasName(windows, ev.xmap.window, wanted)) {
+        if (ev.type == MapNotify && releasedAt >= 0.0 && hasName(windows, ev.xmap.window, wanted)) {
             std::printf("%.2f\n", nowMs() - releasedAt);
             std::fflush(stdout);
             releasedAt = -1.0;

@@ -10,8 +10,7 @@ namespace stamplet {
 HoverTooltipController::HoverTooltipController(Services services,
                                                std::unique_ptr<TooltipPanel> panel)
     : services_(std::move(services)), panel_(std::move(panel)),
-      settle_(services_.scheduler,
-              callbacks_.bind(&HoverTooltipController::onSelectionSettled)) {}
+      settle_(services_.scheduler, callbacks_.bind(&HoverTooltipController::onSelectionSettled)) {}
 
 HoverTooltipController::~HoverTooltipController() {
     stop();

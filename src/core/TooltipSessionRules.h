@@ -30,13 +30,9 @@ struct TooltipSessionRules {
     // A Wayland session that reports every press and release (GNOME with the extension).
     static TooltipSessionRules waylandWithButtons() { return {true, true, std::nullopt}; }
     // A Wayland session whose buttons are seen only over X11 windows, through Xwayland.
-    static TooltipSessionRules waylandThroughXwayland() {
-        return {true, true, unseenPressTimeout};
-    }
+    static TooltipSessionRules waylandThroughXwayland() { return {true, true, unseenPressTimeout}; }
     // A Wayland session that reports no button at all.
-    static TooltipSessionRules waylandWithoutButtons() {
-        return {false, true, unseenPressTimeout};
-    }
+    static TooltipSessionRules waylandWithoutButtons() { return {false, true, unseenPressTimeout}; }
 };
 
 } // namespace stamplet

@@ -173,9 +173,10 @@ TEST(AlreadyRunningAlertTest, HasTheWarningAndBothTexts) {
     const auto alert = AlreadyRunningAlert::build();
     EXPECT_EQ(alert->icon(), QMessageBox::Warning);
     EXPECT_EQ(alert->text(), QStringLiteral("Stamplet is already running"));
-    EXPECT_EQ(alert->informativeText(),
-              QStringLiteral(
-                  "Another copy of Stamplet is already in the menu bar. This one will now quit."));
+    EXPECT_EQ(
+        alert->informativeText(),
+        QStringLiteral("Another copy of Stamplet is already running; its clock is in the tray "
+                       "or panel. This one will now quit."));
     EXPECT_EQ(alert->standardButtons(), QMessageBox::Ok);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/dbus/GnomeShellPointerWatch.h"
 
-#include "platform/qt/ScreenCoordinates.h"
-
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -29,13 +27,10 @@ QString GnomeShellPointerWatch::enableHint() {
 GnomeShellPointerWatch::GnomeShellPointerWatch(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {
     // The signals are addressed to us alone; the sender is matched by the shell's bus name.
-    for (const auto& [member, slot] :
-         std::vector<std::pair<QString, const char*>>{{QStringLiteral("Pressed"),
-                                                       SLOT(onPressed(int, int))},
-                                                      {QStringLiteral("Released"),
-                                                       SLOT(onReleased(int, int))},
-                                                      {QStringLiteral("Stopped"),
-                                                       SLOT(onStopped())}})
+    for (const auto& [member, slot] : std::vector<std::pair<QString, const char*>>{
+             {QStringLiteral("Pressed"), SLOT(onPressed(int, int))},
+             {QStringLiteral("Released"), SLOT(onReleased(int, int))},
+             {QStringLiteral("Stopped"), SLOT(onStopped())}})
         bus_.connect(shellService, watchPath, watchInterface, member, this, slot);
     retryTimer_.setInterval(retryIntervalMs);
     connect(&retryTimer_, &QTimer::timeout, this, &GnomeShellPointerWatch::subscribe);
@@ -110,7 +105,7 @@ void GnomeShellPointerWatch::removeMonitor(Token token) {
 }
 
 ScreenPoint GnomeShellPointerWatch::position() const {
-    return ScreenCoordinates::toUpward(lastPosition_);
+    return {static_cast<double>(lastPosition_.x()), static_cast<double>(lastPosition_.y())};
 }
 
 void GnomeShellPointerWatch::dispatch(MouseEventKind kind, QPoint where) {
