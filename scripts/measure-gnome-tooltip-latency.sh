@@ -39,8 +39,6 @@ pill_is_visible() {
 }
 pill_is_hidden() { ! pill_is_visible; }
 show_pill() {
-    gnome_pointer_to 400 300
-    xdotool key Escape
     gnome_pointer_to 30 8
     gnome_click 2
     wait_for 3 pill_is_visible

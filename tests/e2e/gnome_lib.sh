@@ -80,6 +80,9 @@ start_nested_gnome() {
     wait_for 60 grep -q 'GNOME Shell started' "$E2E_TMP/gnome-shell.log" ||
         fail "gnome-shell did not finish starting: $(grep -v "^$" "$E2E_TMP/gnome-shell.log" | head -n 30)"
     wait_for 20 find_gnome_output || fail "gnome-shell shows no output window on $DISPLAY"
+    # GNOME opens the overview at start; Escape closes it, before any client can get the key.
+    gnome_pointer_to 400 300
+    xdotool key Escape
 }
 
 # find_gnome_output: sets GNOME_LEFT and GNOME_TOP, where the shell's output window lies on Xvfb

@@ -32,10 +32,8 @@ pill_is_visible() { [ -n "$(pill_window)" ]; }
 pill_is_hidden() { ! pill_is_visible; }
 
 # Double-clicks the timestamp until the pill shows. The first tries may land before foot has
-# mapped its window, or on the overview that GNOME opens at start (Escape closes it).
+# mapped its window.
 select_timestamp() {
-    gnome_pointer_to 400 300
-    xdotool key Escape
     gnome_pointer_to 30 8
     gnome_click 2
     wait_for 3 pill_is_visible

@@ -5,9 +5,7 @@
 // In a Wayland session no client learns of clicks in other clients' windows, so Stamplet cannot
 // tell when a mouse selection ends. The shell sees every event, but the events that go to
 // application windows reach neither the stage's signals nor event filters. What every input
-// event does reach is the idle monitor, whose user-active watch fires at the next event: at each
-// event the pointer's button state is compared with the last one seen, and a change is a press
-// or a release.
+// event does reach is the idle monitor, whose user-active watch fires at the next event.
 //
 // Only clients that called Subscribe are told, each by a signal addressed to it alone, and
 // nothing is watched while nobody is subscribed. When the extension is disabled, subscribers
@@ -35,12 +33,14 @@ const PointerWatchIface = `
   </interface>
 </node>`;
 
-// How long input must pause before the button state is checked once more, in case an input
-// event came before the state it changed.
+// How long input must pause before the button state is checked once more, for input that came
+// without an event of its own (a button let go while the shell was busy elsewhere).
 const PAUSE_MS = 20;
 
-// Compares the left button's state with the last one seen at every input event, as the idle
-// monitor reports them, and reports each change.
+// Reports each press and release of the left button. The idle monitor's user-active watch fires
+// at every input event, while the shell handles it: a button event is then the current event,
+// and tells which button, which way and where. Any other moment compares the button's state
+// with the last one seen.
 class LeftButtonWatcher {
     constructor(onChange) {
         this._onChange = onChange;
@@ -52,7 +52,7 @@ class LeftButtonWatcher {
 
     start() {
         // An idle watch fires each time input has paused this long; it stays until removed.
-        this._pauseWatchId = this._monitor.add_idle_watch(PAUSE_MS, () => this._check());
+        this._pauseWatchId = this._monitor.add_idle_watch(PAUSE_MS, () => this._checkState());
         this._waitForInput();
     }
 
@@ -69,9 +69,24 @@ class LeftButtonWatcher {
         // A user-active watch fires at the next input event, once, and is gone.
         this._activeWatchId = this._monitor.add_user_active_watch(() => {
             this._activeWatchId = 0;
-            this._check();
+            this._onInput();
             this._waitForInput();
         });
+    }
+
+    _onInput() {
+        const event = Clutter.get_current_event();
+        if (!event) {
+            this._checkState();
+            return;
+        }
+        const type = event.type();
+        if (type !== Clutter.EventType.BUTTON_PRESS && type !== Clutter.EventType.BUTTON_RELEASE)
+            return;
+        if (event.get_button() !== Clutter.BUTTON_PRIMARY)
+            return;
+        const [x, y] = event.get_coords();
+        this._report(type === Clutter.EventType.BUTTON_PRESS, x, y);
     }
 
     _readState() {
@@ -79,12 +94,16 @@ class LeftButtonWatcher {
         return {x, y, down: (mods & Clutter.ModifierType.BUTTON1_MASK) !== 0};
     }
 
-    _check() {
+    _checkState() {
         const state = this._readState();
-        if (state.down === this._wasDown)
+        this._report(state.down, state.x, state.y);
+    }
+
+    _report(down, x, y) {
+        if (down === this._wasDown)
             return;
-        this._wasDown = state.down;
-        this._onChange(state.down, state.x, state.y);
+        this._wasDown = down;
+        this._onChange(down, Math.round(x), Math.round(y));
     }
 }
 
