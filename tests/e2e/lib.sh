@@ -14,7 +14,8 @@ export XDG_CACHE_HOME="$E2E_TMP/cache"
 export XDG_DATA_HOME="$E2E_TMP/data"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+# The session type and desktop decide how Stamplet watches the mouse; a test sets them itself.
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
 export QT_QPA_PLATFORM=xcb
 # Qt and fontconfig keep caches that LeakSanitizer reports at exit; leaks are checked in the
 # unit tests, not here.
