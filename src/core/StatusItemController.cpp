@@ -115,9 +115,10 @@ void StatusItemController::toggleLaunchAtLogin() {
     auto& loginItem = services_.loginItem;
     const auto result = loginItem.status() == LoginItemStatus::Enabled ? loginItem.unregisterItem()
                                                                        : loginItem.registerItem();
-    // The check mark is left alone: it shows the actual state the next time the menu opens.
     if (!result.ok)
         services_.log.writeLine(loginToggleFailurePrefix + result.errorDescription);
+    // Panels that keep the menu they drew (D-Bus menus) show the new state without reopening it.
+    refreshLaunchAtLoginCheck();
 }
 
 SettingsWindow* StatusItemController::settingsWindow() {

@@ -195,3 +195,31 @@ tray_click_copies() {
     click_tray_icon 1
     clipboard_is "$1"
 }
+
+# watcher_lists_stamplet: the panel's StatusNotifierWatcher lists an item of Stamplet's process;
+# sets STAMPLET_ITEM_ID to the watcher's name for it ("<unique bus name>/StatusNotifierItem", or
+# with "@" in GNOME's AppIndicator extension).
+watcher_lists_stamplet() {
+    local names items name
+    names=$(busctl --user --json=short list | jq -r --argjson pid "$STAMPLET_PID" \
+        '.[] | select(.pid == $pid and (.name | startswith(":"))) | .name')
+    items=$(busctl --user --json=short get-property org.kde.StatusNotifierWatcher \
+        /StatusNotifierWatcher org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
+        jq -r '.data[]')
+    for name in $names; do
+        STAMPLET_ITEM_ID=$(grep -m1 -E "^${name//./\\.}[@/]" <<<"$items") && return 0
+    done
+    return 1
+}
+
+# without_padding: the text on standard input without the blank space a label is padded with
+# (spaces, figure, thin and hair spaces at its end).
+without_padding() {
+    sed -E 's/( |\xe2\x80\x87|\xe2\x80\x89|\xe2\x80\x8a)+$//'
+}
+
+# skip REASON: ends the test as skipped (CTest's SKIP_RETURN_CODE), for a tool that is missing.
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}

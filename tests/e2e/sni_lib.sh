@@ -23,10 +23,10 @@ stop_watcher() {
 
 # wait_for_item: waits until Stamplet registered with the running watcher; ITEM is its bus name.
 wait_for_item() {
-    wait_for 20 grep -q "^registered org.kde.StatusNotifierItem-$STAMPLET_PID-" "$WATCHER_LOG" ||
+    wait_for 20 grep -q "^registered [^ ]*/StatusNotifierItem $STAMPLET_PID\$" "$WATCHER_LOG" ||
         fail "Stamplet did not register its StatusNotifierItem"
-    ITEM=$(sed -n "s|^registered \(org.kde.StatusNotifierItem-$STAMPLET_PID-[0-9]*\)/StatusNotifierItem$|\1|p" \
-        "$WATCHER_LOG" | tail -n1)
+    ITEM=$(sed -n "s|^registered \([^ ]*\)/StatusNotifierItem $STAMPLET_PID\$|\1|p" "$WATCHER_LOG" |
+        tail -n1)
 }
 
 # item_property NAME: the property's value as JSON.
@@ -37,6 +37,11 @@ item_property() {
 
 label_is() {
     [ "$(item_property XAyatanaLabel | jq -r .)" = "$1" ]
+}
+
+# label_reads TEXT: the label shows TEXT, maybe padded to keep the item's width.
+label_reads() {
+    [ "$(item_property XAyatanaLabel | jq -r . | without_padding)" = "$1" ]
 }
 
 # The tooltip is (icon name, pixmaps, title, description); its title carries the text.

@@ -45,6 +45,7 @@ sway_drop_privileges() {
 start_sway() {
     sway_drop_privileges
     local config="$E2E_TMP/sway.config" env_file="$E2E_TMP/sway.env"
+    rm -f "$env_file"
     {
         echo "output HEADLESS-1 resolution 1280x800 position 0 0"
         echo "xwayland ${SWAY_XWAYLAND:-force}"
@@ -89,15 +90,21 @@ sway_cmd() {
 # sway_focused_is APP: the focused window is APP (a Wayland app_id or an X11 class).
 sway_focused_is() {
     "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
-        jq -e --arg app "$1" '.. | objects | select(.focused? == true and .type == "con")
+        jq -e --arg app "$1" '.. | objects | select(.focused? == true and (.type == "con" or .type == "floating_con"))
             | select(.app_id == $app or .window_properties.class == $app)' >/dev/null
 }
 
 # sway_has_window APP: a window of APP is mapped.
 sway_has_window() {
     "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
-        jq -e --arg app "$1" '.. | objects | select(.type? == "con")
+        jq -e --arg app "$1" '.. | objects | select(.type? == "con" or .type? == "floating_con")
             | select(.app_id == $app or .window_properties.class == $app)' >/dev/null
+}
+
+# sway_has_window_titled TITLE: a window with exactly this title is mapped.
+sway_has_window_titled() {
+    "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
+        jq -e --arg title "$1" '.. | objects | select((.type? == "con" or .type? == "floating_con") and .name? == $title)' >/dev/null
 }
 
 # start_foot: a foot terminal (a native Wayland client), focused.
@@ -105,7 +112,8 @@ start_foot() {
     "${E2E_AS_USER[@]}" foot --app-id stamplet-test-foot sh -c 'sleep 100000' \
         >"$E2E_TMP/foot.log" 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 20 sway_has_window stamplet-test-foot || fail "foot did not open a window"
+    wait_for 20 sway_has_window stamplet-test-foot ||
+        fail "foot did not open a window: $(grep -v '^info' "$E2E_TMP/foot.log" | tail -n 3)"
     focus_window stamplet-test-foot
 }
 

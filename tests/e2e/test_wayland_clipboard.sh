@@ -2,7 +2,7 @@
 # In a sway session (wlroots data-control), Stamplet sees copies made in native Wayland apps
 # whatever has focus, its tray click-to-copy reaches Wayland apps, and X11 copies made in an
 # xterm through Xwayland still arrive. Without Xwayland, Qt's wayland plugin runs and the tray
-# and clipboard still work.
+# clipboard and settings still work.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sni_lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
@@ -57,13 +57,15 @@ if [ -e "$(qtpaths6 --plugin-dir 2>/dev/null || echo /nonexistent)/platforms/lib
     SWAY_XWAYLAND=disable start_sway
     unset DISPLAY
     start_foot
-    QT_QPA_PLATFORM= start_stamplet
+    QT_QPA_PLATFORM='' start_stamplet
     wait_for_item
     wl_copy 1700000000
     wait_for 10 label_is " 2023-11-14T22:13:20Z" ||
         fail "without Xwayland, a wl-copy did not reach the title: $(tail -n 3 "$E2E_TMP/stamplet.err")"
     call_item Activate ii 0 0
     wait_for 5 wayland_clipboard_is 2023-11-14T22:13:20Z || fail "without Xwayland, Activate did not copy"
+    call_menu Event isvu 3 clicked i 0 0 >/dev/null || fail "Event on Settings… failed"
+    wait_for 10 sway_has_window_titled "Stamplet Settings" || fail "without Xwayland, no settings window"
 else
     echo "note: Qt's wayland platform plugin is not installed; the run without Xwayland is skipped"
 fi

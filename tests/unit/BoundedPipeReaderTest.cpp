@@ -3,6 +3,7 @@
 #include "ManualScheduler.h"
 #include "PollingFileDescriptorMonitor.h"
 #include "TestPipe.h"
+#include "core/ports/TextLimits.h"
 #include "platform/wayland/PipeWriter.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,8 @@ using testing::ManualScheduler;
 using testing::PollingFileDescriptorMonitor;
 using testing::TestPipe;
 
-constexpr std::size_t kLimit = 4096;
-constexpr auto kDeadline = 300ms;
+constexpr std::size_t kLimit = kMaxReadableTextBytes;
+constexpr auto kDeadline = kTextReadDeadline;
 
 class BoundedPipeReaderTest : public ::testing::Test {
 protected:

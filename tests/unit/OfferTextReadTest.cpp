@@ -21,7 +21,7 @@ using testing::ManualScheduler;
 using testing::PollingFileDescriptorMonitor;
 using testing::TestPipe;
 
-constexpr OfferTextRead::Limits kLimits{4096, 300ms};
+constexpr OfferTextRead::Limits kLimits{kMaxReadableTextBytes, kTextReadDeadline};
 
 // Plays the client that owns the offer: answers each type it is asked for with the scripted
 // bytes, or never finishes when the script has nothing for the type.

@@ -1,20 +1,13 @@
 #include "platform/wayland/OfferTextRead.h"
 
+#include "core/PasswordManagerHint.h"
+
 #include <string_view>
 #include <utility>
 
 namespace stamplet {
 
 namespace {
-
-bool isSecretHint(std::string_view value) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    const auto first = value.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return false;
-    const auto last = value.find_last_not_of(kSpace);
-    return value.substr(first, last - first + 1) == "secret";
-}
 
 std::string latin1ToUtf8(const std::string& latin1) {
     std::string utf8;
@@ -52,13 +45,12 @@ void OfferTextRead::start() {
 }
 
 void OfferTextRead::readHint() {
-    readType(std::string(OfferedMimeTypes::kPasswordManagerHint),
-             [this](std::optional<std::string> hint) {
-                 if (hint && isSecretHint(*hint))
-                     finish(std::nullopt);
-                 else
-                     readText();
-             });
+    readType(std::string(PasswordManagerHint::mimeType), [this](std::optional<std::string> hint) {
+        if (hint && PasswordManagerHint::marksSecret(*hint))
+            finish(std::nullopt);
+        else
+            readText();
+    });
 }
 
 void OfferTextRead::readText() {

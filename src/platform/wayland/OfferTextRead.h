@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/Scheduler.h"
+#include "core/ports/TextLimits.h"
 #include "platform/wayland/BoundedPipeReader.h"
 #include "platform/wayland/FileDescriptorMonitor.h"
 #include "platform/wayland/OfferedMimeTypes.h"
@@ -25,8 +26,8 @@ public:
     using Handler = std::function<void(std::optional<std::string>)>;
 
     struct Limits {
-        std::size_t maxBytes;
-        std::chrono::milliseconds deadline;
+        std::size_t maxBytes = kMaxReadableTextBytes;
+        std::chrono::milliseconds deadline = kTextReadDeadline;
     };
 
     OfferTextRead(OfferedMimeTypes types, Receive receive, FileDescriptorMonitor& monitor,

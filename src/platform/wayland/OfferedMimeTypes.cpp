@@ -1,5 +1,7 @@
 #include "platform/wayland/OfferedMimeTypes.h"
 
+#include "core/PasswordManagerHint.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -22,7 +24,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 } // namespace
 
 void OfferedMimeTypes::add(std::string_view mimeType) {
-    if (mimeType == kPasswordManagerHint) {
+    if (mimeType == PasswordManagerHint::mimeType) {
         hasHint_ = true;
         return;
     }

@@ -12,8 +12,6 @@ namespace stamplet {
 // an offer listing thousands of types costs nothing.
 class OfferedMimeTypes {
 public:
-    static constexpr std::string_view kPasswordManagerHint = "x-kde-passwordManagerHint";
-
     void add(std::string_view mimeType);
 
     // The type to ask for plain text, the best the offer has: UTF-8 text first, then the older

@@ -11,8 +11,7 @@ class DataControlSelections;
 // give no text.
 class WaylandPrimarySelection : public SelectionReader {
 public:
-    explicit WaylandPrimarySelection(DataControlSelections& selections)
-        : selections_(selections) {}
+    explicit WaylandPrimarySelection(DataControlSelections& selections) : selections_(selections) {}
 
     void readSelectedText(TextHandler handler) override;
     void setChangeHandler(std::function<void()> handler) override;

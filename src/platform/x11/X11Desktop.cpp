@@ -23,7 +23,7 @@ bool isGnomeWaylandSession() {
 } // namespace
 
 X11Desktop::X11Desktop()
-    : clipboard_(QGuiApplication::clipboard()),
+    : clipboard_(selections_, QGuiApplication::clipboard()),
       gnomeWatch_(isGnomeWaylandSession() ? std::make_unique<GnomeShellPointerWatch>() : nullptr) {}
 
 X11Desktop::~X11Desktop() = default;
