@@ -380,7 +380,10 @@ TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
 
 TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWindow) {
     SettingsWindowController& c = open();
-    QPointer<QWidget> window = c.window();
+    QWidget* window = c.window();
+    ASSERT_NE(window, nullptr);
+    // Tells whether closing destroyed the window; the raw pointer is only used while it lives.
+    const QPointer<QWidget> alive(window);
     c.showWindow();
     c.makeKeyAndOrderFront();
     EXPECT_TRUE(window->isVisible());
@@ -388,13 +391,13 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_FALSE(window.isNull());
+    ASSERT_FALSE(alive.isNull());
     EXPECT_FALSE(window->isVisible());
 
     Preferences::setTooltipFontSize(30); // changed elsewhere meanwhile
     c.showWindow();
     c.makeKeyAndOrderFront();
-    EXPECT_EQ(c.window(), window.data());
+    EXPECT_EQ(c.window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(c.sizeField()->text(), "20");
 }
