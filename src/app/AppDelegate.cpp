@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
+#include "app/QtPlatformCheck.h"
 #include "platform/dbus/AdaptiveStatusItem.h"
+#include "platform/dbus/SessionBusAutolaunch.h"
 #include "platform/qt/SingleInstanceLock.h"
 #include "platform/qt/TrayIconStatusItem.h"
 #include "platform/qt/UnixSignalBridge.h"
@@ -12,22 +14,46 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace stamplet {
 
 namespace {
 
 // The selection tooltip and the XEmbed tray need X11; under Wayland, XWayland provides it.
-bool prepareX11Platform() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+// Says in one line why Qt cannot start, or nothing when it can.
+std::optional<std::string> prepareQtPlatform() {
+    const bool chosenByUser = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!chosenByUser)
         qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
-        return true; // tests may run offscreen
-    return X11DisplayProbe::canConnect();
+    const QtPlatformCheck::Request request{qgetenv("QT_QPA_PLATFORM").toStdString(), chosenByUser,
+                                           qgetenv("DISPLAY").toStdString(),
+                                           qgetenv("WAYLAND_DISPLAY").toStdString()};
+    return QtPlatformCheck::problem(
+        request, {&X11DisplayProbe::canConnect, &QtPlatformCheck::waylandDisplayReachable});
+}
+
+// Writes one line to standard error and the system log.
+void report(const QString& line) {
+    std::fprintf(stderr, "stamplet: %s\n", qPrintable(line));
+    SyslogSystemLog().writeLine("Stamplet: " + line.toStdString());
+}
+
+// Shows the alert of a second copy until the user dismisses it or a termination request
+// (SIGTERM, SIGINT, SIGHUP, as at logout) closes it.
+void showAlreadyRunning(UnixSignalBridge& signalBridge) {
+    std::fprintf(stderr, "stamplet: Stamplet is already running in the tray or panel; this "
+                         "copy quits.\n");
+    const auto alert = AlreadyRunningAlert::build();
+    QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, alert.get(),
+                     &QDialog::reject);
+    alert->exec();
 }
 
 } // namespace
@@ -92,14 +118,11 @@ void AppDelegate::applicationWillTerminate() {
 }
 
 int AppDelegate::main(int argc, char** argv) {
-    if (!prepareX11Platform()) {
-        std::fprintf(stderr,
-                     "stamplet: cannot open the X11 display%s%s; Stamplet needs an "
-                     "X11 session (DISPLAY).\n",
-                     qEnvironmentVariableIsEmpty("DISPLAY") ? "" : " ",
-                     qgetenv("DISPLAY").constData());
+    if (const auto problem = prepareQtPlatform()) {
+        std::fprintf(stderr, "stamplet: %s.\n", problem->c_str());
         return 1;
     }
+    SessionBusAutolaunch::preventWhenNoBus();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("stamplet"));
@@ -114,9 +137,18 @@ int AppDelegate::main(int argc, char** argv) {
                      [] { QCoreApplication::quit(); });
 
     SingleInstanceLock instanceLock;
-    if (!instanceLock.tryLock()) {
-        AlreadyRunningAlert::run();
+    switch (instanceLock.tryLock()) {
+    case SingleInstanceLock::Outcome::Acquired:
+        break;
+    case SingleInstanceLock::Outcome::HeldByAnotherCopy:
+        showAlreadyRunning(signalBridge);
         return 0;
+    case SingleInstanceLock::Outcome::Unusable:
+        // Running twice only shows a second icon; refusing to run would leave the user with no
+        // tray item at all, at every login, over a folder they may not know of.
+        report(instanceLock.problem() +
+               QStringLiteral("; running without the check for another copy"));
+        break;
     }
 
     // Qt settles on its own D-Bus tray for the whole run the first time it is asked about the

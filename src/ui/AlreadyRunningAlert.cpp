@@ -9,12 +9,9 @@ std::unique_ptr<QMessageBox> AlreadyRunningAlert::build() {
                                                QStringLiteral("Stamplet is already running"),
                                                QMessageBox::Ok);
     alert->setInformativeText(QStringLiteral(
-        "Another copy of Stamplet is already in the menu bar. This one will now quit."));
+        "Another copy of Stamplet is already running in the tray or panel. This one will now "
+        "quit."));
     return alert;
-}
-
-void AlreadyRunningAlert::run() {
-    build()->exec();
 }
 
 } // namespace stamplet
