@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <cstdio>
@@ -59,11 +58,10 @@ void showAlreadyRunning(UnixSignalBridge& signalBridge) {
 } // namespace
 
 AppDelegate::AppDelegate()
-    : scheduler_(this), pasteboard_(QGuiApplication::clipboard()),
+    : scheduler_(this), clipboard_(QGuiApplication::clipboard()),
       applicationCommands_([this] { aboutBox_.show(); }),
-      watcher(std::make_shared<ClipboardWatcher>(pasteboard_, scheduler_)),
-      hover(HoverTooltipController::Services{mouseMonitor_, trust_, primarySelection_, pointer_,
-                                             scheduler_,
+      watcher(std::make_shared<ClipboardWatcher>(clipboard_, scheduler_)),
+      hover(HoverTooltipController::Services{mouseMonitor_, primarySelection_, pointer_, scheduler_,
                                              [] { return Preferences::tooltipEnabled(); }},
             std::make_unique<HoverTooltipPanel>()) {}
 
@@ -83,28 +81,19 @@ std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
 void AppDelegate::applicationDidFinishLaunching() {
     statusItem_ = makeStatusItem();
     controller = std::make_unique<StatusItemController>(
-        watcher, StatusItemController::Services{*statusItem_, pasteboard_, scheduler_, loginItem_,
+        watcher, StatusItemController::Services{*statusItem_, clipboard_, scheduler_, loginItem_,
                                                 log_, applicationCommands_,
                                                 [this] { return makeSettingsWindow(); }});
     // The receiver is in place before the first poll, and content present now is skipped.
     watcher->start();
-    startHoverWhenTrusted();
+    startHoverIfPossible();
 }
 
-void AppDelegate::startHoverWhenTrusted() {
-    if (trust_.isTrusted()) {
+void AppDelegate::startHoverIfPossible() {
+    if (trust_.isTrusted())
         hover.start();
-        return;
-    }
-    trust_.promptUserForTrust();
-    hoverRetryTimer =
-        scheduler_.scheduleRepeating(std::chrono::seconds(2), [self = QPointer<AppDelegate>(this)] {
-            AppDelegate* delegate = self.data();
-            if (!delegate || !delegate->trust_.isTrusted())
-                return;
-            delegate->hover.start();
-            delegate->hoverRetryTimer.reset(); // invalidates the timer
-        });
+    else
+        trust_.promptUserForTrust();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -113,8 +102,6 @@ void AppDelegate::applicationWillTerminate() {
     terminated_ = true;
     watcher->stop();
     hover.stop();
-    if (hoverRetryTimer)
-        hoverRetryTimer->invalidate();
 }
 
 int AppDelegate::main(int argc, char** argv) {

@@ -3,9 +3,9 @@
 #include "core/ClipboardWatcher.h"
 #include "core/HoverTooltipController.h"
 #include "core/StatusItemController.h"
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 #include "platform/qt/QtApplicationCommands.h"
-#include "platform/qt/QtPasteboard.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPointerLocator.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/SyslogSystemLog.h"
@@ -38,12 +38,12 @@ public:
 private:
     std::unique_ptr<StatusItem> makeStatusItem();
     std::unique_ptr<SettingsWindow> makeSettingsWindow();
-    // Starts the selection tooltip now if allowed; otherwise says once what is missing and
-    // checks again every 2 seconds.
-    void startHoverWhenTrusted();
+    // Starts the selection tooltip if this session lets it see the mouse and the selection;
+    // otherwise says once what is missing. The answer cannot change while the program runs.
+    void startHoverIfPossible();
 
     QtScheduler scheduler_;
-    QtPasteboard pasteboard_;
+    QtClipboard clipboard_;
     SyslogSystemLog log_;
     XdgAutostartLoginItem loginItem_;
     AboutBox aboutBox_;
@@ -57,7 +57,6 @@ private:
     HoverTooltipController hover;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<StatusItemController> controller;
-    std::unique_ptr<Timer> hoverRetryTimer;
     bool terminated_ = false;
 };
 

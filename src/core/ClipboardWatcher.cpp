@@ -4,22 +4,24 @@
 
 namespace stamplet {
 
-ClipboardWatcher::ClipboardWatcher(Pasteboard& pasteboard, Scheduler& scheduler)
-    : pasteboard_(pasteboard), scheduler_(scheduler),
-      self_(std::make_shared<ClipboardWatcher*>(this)) {}
+ClipboardWatcher::ClipboardWatcher(Clipboard& clipboard, Scheduler& scheduler)
+    : clipboard_(clipboard), scheduler_(scheduler) {}
 
-ClipboardWatcher::~ClipboardWatcher() = default;
+ClipboardWatcher::~ClipboardWatcher() {
+    stop();
+}
 
 void ClipboardWatcher::start() {
-    lastChangeCount_ = pasteboard_.changeCount();
-    std::weak_ptr<ClipboardWatcher*> weakSelf = self_;
-    timer_ = scheduler_.scheduleRepeating(pollInterval, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            (*self)->tick();
-    });
+    lastChangeCount_ = clipboard_.changeCount();
+    started_ = true;
+    clipboard_.setChangeHandler(callbacks_.bind(&ClipboardWatcher::tick));
+    timer_ = scheduler_.scheduleRepeating(pollInterval, callbacks_.bind(&ClipboardWatcher::tick));
 }
 
 void ClipboardWatcher::stop() {
+    if (started_)
+        clipboard_.setChangeHandler({});
+    started_ = false;
     if (timer_)
         timer_->invalidate();
     timer_.reset();
@@ -30,13 +32,22 @@ void ClipboardWatcher::markWritten(const std::string& text) {
 }
 
 void ClipboardWatcher::tick() {
-    const auto count = pasteboard_.changeCount();
+    const auto count = clipboard_.changeCount();
     if (count == lastChangeCount_)
         return;
     // Consumed first: each change is examined exactly once, whatever the rest finds.
     lastChangeCount_ = count;
+    clipboard_.readPlainText(
+        callbacks_.bind([count](ClipboardWatcher& watcher, std::optional<std::string> text) {
+            watcher.textRead(count, text);
+        }));
+}
 
-    const auto text = pasteboard_.plainText();
+void ClipboardWatcher::textRead(std::int64_t count, const std::optional<std::string>& text) {
+    // A read that the content overtook says nothing about the new content; the look that
+    // noticed (or will notice) the newer change reads that instead.
+    if (!started_ || count != lastChangeCount_ || count != clipboard_.changeCount())
+        return;
     if (text && lastWrittenValue_ && *text == *lastWrittenValue_)
         return;
 

@@ -9,64 +9,53 @@ namespace stamplet {
 
 HoverTooltipController::HoverTooltipController(Services services,
                                                std::unique_ptr<TooltipPanel> panel)
-    : services_(std::move(services)), panel_(std::move(panel)),
-      self_(std::make_shared<HoverTooltipController*>(this)) {}
+    : services_(std::move(services)), panel_(std::move(panel)) {}
 
 HoverTooltipController::~HoverTooltipController() {
     stop();
 }
 
-template <typename Member> std::function<void()> HoverTooltipController::weakly(Member member) {
-    return [weakSelf = std::weak_ptr<HoverTooltipController*>(self_), member] {
-        if (auto self = weakSelf.lock())
-            ((**self).*member)();
-    };
-}
-
 void HoverTooltipController::start() {
     // A flag rather than the first token: a platform that refuses one monitor must not get the
-    // other three installed twice by a second start.
+    // other installed twice by a second start.
     if (started_)
         return;
     started_ = true;
     freshness_.reset();
     auto& mouse = services_.mouse;
-    const auto up = weakly(&HoverTooltipController::onSelectionPossiblyChanged);
-    const auto down = weakly(&HoverTooltipController::onMouseDown);
-    mouseUpGlobal_ = mouse.addMonitor(MonitorScope::Global, MouseEventKind::LeftUp, up);
-    mouseUpLocal_ = mouse.addMonitor(MonitorScope::Local, MouseEventKind::LeftUp, up);
-    mouseDownGlobal_ = mouse.addMonitor(MonitorScope::Global, MouseEventKind::LeftDown, down);
-    mouseDownLocal_ = mouse.addMonitor(MonitorScope::Local, MouseEventKind::LeftDown, down);
-    services_.selection.setChangeHandler(weakly(&HoverTooltipController::onSelectionChanged));
+    mouseUp_ =
+        mouse.addMonitor(MouseEventKind::LeftUp,
+                         callbacks_.bind(&HoverTooltipController::onSelectionPossiblyChanged));
+    mouseDown_ = mouse.addMonitor(MouseEventKind::LeftDown,
+                                  callbacks_.bind(&HoverTooltipController::onMouseDown));
+    services_.selection.setChangeHandler(
+        callbacks_.bind(&HoverTooltipController::onSelectionChanged));
 }
 
 void HoverTooltipController::stop() {
-    for (auto* token : {&mouseUpGlobal_, &mouseUpLocal_, &mouseDownGlobal_, &mouseDownLocal_}) {
+    for (auto* token : {&mouseUp_, &mouseDown_}) {
         if (*token)
             services_.mouse.removeMonitor(**token);
+        token->reset();
     }
-    mouseUpGlobal_.reset();
-    mouseUpLocal_.reset();
-    mouseDownGlobal_.reset();
-    mouseDownLocal_.reset();
     if (started_)
         services_.selection.setChangeHandler({});
     started_ = false;
+    ++gesture_;
     lateChangeTimer_.reset();
     freshness_.reset();
     panel_->hide();
 }
 
 void HoverTooltipController::onSelectionPossiblyChanged() {
-    if (!services_.trust.isTrusted())
-        return;
     // Every release gets its own task; pending tasks are neither merged nor withdrawn.
     services_.scheduler.runAfter(selectionReadDelay,
-                                 weakly(&HoverTooltipController::runTooltipTask));
+                                 callbacks_.bind(&HoverTooltipController::runTooltipTask));
 }
 
 void HoverTooltipController::onMouseDown() {
     panel_->hide();
+    ++gesture_;
     freshness_.mouseDown();
     lateChangeTimer_.reset();
 }
@@ -95,28 +84,31 @@ void HoverTooltipController::runTooltipTask() {
 
 void HoverTooltipController::waitForLateChange() {
     freshness_.startWaiting();
-    lateChangeTimer_ = services_.scheduler.scheduleOnce(SelectionFreshness::lateChangeWindow,
-                                                        [weakSelf = std::weak_ptr(self_)] {
-                                                            if (auto self = weakSelf.lock())
-                                                                (**self).freshness_.stopWaiting();
-                                                        });
+    lateChangeTimer_ = services_.scheduler.scheduleOnce(
+        SelectionFreshness::lateChangeWindow,
+        callbacks_.bind([](HoverTooltipController& c) { c.freshness_.stopWaiting(); }));
 }
 
 void HoverTooltipController::showSelectionIfTimestamp() {
-    const auto text = currentFocusedSelection();
+    services_.selection.readSelectedText(callbacks_.bind(
+        [gesture = gesture_](HoverTooltipController& c, std::optional<std::string> selection) {
+            c.selectionRead(gesture, selection);
+        }));
+}
+
+void HoverTooltipController::selectionRead(std::uint64_t gesture,
+                                           const std::optional<std::string>& selection) {
+    // A press since the read was asked for has hidden the tooltip for good; an answer that comes
+    // after it must not bring it back where no later press would hide it.
+    if (!started_ || gesture != gesture_ || !selection)
+        return;
+    const auto text = SelectionText::candidate(*selection);
     if (!text)
         return;
     const auto parsed = EpochParser::parse(*text);
     if (!parsed)
         return;
     panel_->show(isoString(*parsed), services_.pointer.position());
-}
-
-std::optional<std::string> HoverTooltipController::currentFocusedSelection() {
-    const auto selection = services_.selection.selectedText();
-    if (!selection)
-        return std::nullopt;
-    return SelectionText::candidate(*selection);
 }
 
 } // namespace stamplet

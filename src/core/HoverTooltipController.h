@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/SelectionFreshness.h"
-#include "platform/AccessibilityTrust.h"
-#include "platform/MouseMonitor.h"
-#include "platform/PointerLocator.h"
-#include "platform/Scheduler.h"
-#include "platform/SelectionReader.h"
-#include "platform/TooltipPanel.h"
+#include "core/WeakCallbacks.h"
+#include "core/ports/MouseMonitor.h"
+#include "core/ports/PointerLocator.h"
+#include "core/ports/Scheduler.h"
+#include "core/ports/SelectionReader.h"
+#include "core/ports/TooltipPanel.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +23,10 @@ namespace stamplet {
 class HoverTooltipController {
 public:
     // The desktop services the controller watches and reads. All must outlive the controller.
+    // They must be able to see the mouse and the selection: whoever starts the controller checks
+    // that once.
     struct Services {
         MouseMonitor& mouse;
-        AccessibilityTrust& trust;
         SelectionReader& selection;
         PointerLocator& pointer;
         Scheduler& scheduler;
@@ -40,7 +42,7 @@ public:
     HoverTooltipController(const HoverTooltipController&) = delete;
     HoverTooltipController& operator=(const HoverTooltipController&) = delete;
 
-    // Installs the four mouse monitors and starts following the selection; does nothing when
+    // Installs the two mouse monitors and starts following the selection; does nothing when
     // already started.
     void start();
     // Removes the monitors, stops following the selection and hides the tooltip.
@@ -55,21 +57,20 @@ private:
     void runTooltipTask();
     void waitForLateChange();
     void showSelectionIfTimestamp();
-    std::optional<std::string> currentFocusedSelection();
-
-    // Handlers and tasks hold this weakly, so they do nothing once the controller is gone.
-    template <typename Member> std::function<void()> weakly(Member member);
+    void selectionRead(std::uint64_t gesture, const std::optional<std::string>& selection);
 
     Services services_;
     std::unique_ptr<TooltipPanel> panel_;
-    std::optional<MouseMonitor::Token> mouseUpGlobal_;
-    std::optional<MouseMonitor::Token> mouseUpLocal_;
-    std::optional<MouseMonitor::Token> mouseDownGlobal_;
-    std::optional<MouseMonitor::Token> mouseDownLocal_;
+    std::optional<MouseMonitor::Token> mouseUp_;
+    std::optional<MouseMonitor::Token> mouseDown_;
     bool started_ = false;
+    // Moves at every mouse-down and stop, so a selection read that was asked for before then
+    // shows nothing when its answer comes.
+    std::uint64_t gesture_ = 0;
     SelectionFreshness freshness_;
     std::unique_ptr<Timer> lateChangeTimer_;
-    std::shared_ptr<HoverTooltipController*> self_;
+    // Handlers, tasks and reads hold this weakly, so they do nothing once the controller is gone.
+    WeakCallbacks<HoverTooltipController> callbacks_{this};
 };
 
 } // namespace stamplet

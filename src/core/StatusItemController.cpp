@@ -21,35 +21,20 @@ std::vector<MenuEntry> statusMenuEntries() {
     };
 }
 
-// Wraps a member call so that it does nothing once the controller is gone.
-template <typename Function>
-auto weakly(const std::shared_ptr<StatusItemController*>& self, Function function) {
-    return [weakSelf = std::weak_ptr<StatusItemController*>(self), function](auto&&... args) {
-        if (auto strong = weakSelf.lock())
-            function(**strong, std::forward<decltype(args)>(args)...);
-    };
-}
-
 } // namespace
 
 StatusItemController::StatusItemController(std::shared_ptr<ClipboardWatcher> watcher,
                                            Services services)
-    : watcher_(std::move(watcher)), services_(std::move(services)),
-      self_(std::make_shared<StatusItemController*>(this)) {
+    : watcher_(std::move(watcher)), services_(std::move(services)) {
     buildMenu();
     auto& item = services_.statusItem;
-    if (item.hasButton()) {
-        item.setTitle("");
-        item.setHandlers({
-            weakly(self_, [](StatusItemController& c, ClickKind click) { c.handleClick(click); }),
-            weakly(self_, [](StatusItemController& c, MenuAction action) { c.perform(action); }),
-            weakly(self_, [](StatusItemController& c) { c.refreshLaunchAtLoginCheck(); }),
-        });
-    }
-    watcher_->onChange =
-        weakly(self_, [](StatusItemController& c, const std::optional<ParsedEpoch>& parsed) {
-            c.update(parsed);
-        });
+    item.setTitle("");
+    item.setHandlers({
+        callbacks_.bind(&StatusItemController::handleClick),
+        callbacks_.bind(&StatusItemController::perform),
+        callbacks_.bind(&StatusItemController::refreshLaunchAtLoginCheck),
+    });
+    watcher_->onChange = callbacks_.bind(&StatusItemController::update);
 }
 
 StatusItemController::~StatusItemController() = default;
@@ -60,8 +45,6 @@ void StatusItemController::buildMenu() {
 }
 
 void StatusItemController::update(const std::optional<ParsedEpoch>& parsed) {
-    if (!services_.statusItem.hasButton())
-        return;
     if (parsed)
         currentISO_ = isoString(*parsed);
     else
@@ -78,22 +61,18 @@ void StatusItemController::handleClick(ClickKind click) {
     }
     if (!currentISO_)
         return;
-    services_.pasteboard.writePlainText(*currentISO_);
-    // Marked in the same main-loop turn as the write, so no poll can run in between.
+    // Marked before the write: the clipboard may report its change while the write runs.
     watcher_->markWritten(*currentISO_);
+    services_.clipboard.writePlainText(*currentISO_);
     flashCopied();
 }
 
 void StatusItemController::flashCopied() {
-    if (services_.statusItem.hasButton())
-        services_.statusItem.setTitle(copiedTitle);
+    services_.statusItem.setTitle(copiedTitle);
     if (flashTimer_)
         flashTimer_->invalidate();
-    flashTimer_ =
-        services_.scheduler.scheduleOnce(flashDuration, weakly(self_, [](StatusItemController& c) {
-                                             if (c.services_.statusItem.hasButton())
-                                                 c.showCurrentTitle();
-                                         }));
+    flashTimer_ = services_.scheduler.scheduleOnce(
+        flashDuration, callbacks_.bind(&StatusItemController::showCurrentTitle));
 }
 
 void StatusItemController::showCurrentTitle() {
@@ -110,8 +89,7 @@ void StatusItemController::refreshLaunchAtLoginCheck() {
 
 void StatusItemController::showMenu() {
     refreshLaunchAtLoginCheck();
-    if (services_.statusItem.hasButton())
-        services_.statusItem.popUpMenu();
+    services_.statusItem.popUpMenu();
 }
 
 void StatusItemController::perform(MenuAction action) {
@@ -152,18 +130,16 @@ void StatusItemController::showSettings() {
     auto* window = settingsWindow();
     if (!window)
         return;
-    services_.application.activate();
     window->showWindow();
-    window->makeKeyAndOrderFront();
+    window->raiseAndActivate();
 }
 
 void StatusItemController::showAbout() {
-    services_.application.activate();
-    services_.application.showAboutPanel();
+    services_.application.showAboutBox();
 }
 
 void StatusItemController::quit() {
-    services_.application.terminate();
+    services_.application.quit();
 }
 
 } // namespace stamplet

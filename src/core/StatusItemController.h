@@ -2,13 +2,14 @@
 
 #include "core/ClipboardWatcher.h"
 #include "core/ParsedEpoch.h"
-#include "platform/Application.h"
-#include "platform/LoginItem.h"
-#include "platform/Pasteboard.h"
-#include "platform/Scheduler.h"
-#include "platform/SettingsWindow.h"
-#include "platform/StatusItem.h"
-#include "platform/SystemLog.h"
+#include "core/WeakCallbacks.h"
+#include "core/ports/ApplicationCommands.h"
+#include "core/ports/Clipboard.h"
+#include "core/ports/LoginItem.h"
+#include "core/ports/Scheduler.h"
+#include "core/ports/SettingsWindow.h"
+#include "core/ports/StatusItem.h"
+#include "core/ports/SystemLog.h"
 
 #include <chrono>
 #include <functional>
@@ -25,11 +26,11 @@ class StatusItemController {
 public:
     struct Services {
         StatusItem& statusItem;
-        Pasteboard& pasteboard;
+        Clipboard& clipboard;
         Scheduler& scheduler;
         LoginItem& loginItem;
         SystemLog& log;
-        Application& application;
+        ApplicationCommands& application;
         std::function<std::unique_ptr<SettingsWindow>()> makeSettingsWindow;
     };
 
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<Timer> flashTimer_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     // Callbacks handed to the watcher, the item and the timers hold this weakly.
-    std::shared_ptr<StatusItemController*> self_;
+    WeakCallbacks<StatusItemController> callbacks_{this};
 };
 
 } // namespace stamplet

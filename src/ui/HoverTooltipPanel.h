@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TooltipPanel.h"
+#include "core/ports/TooltipPanel.h"
 
 #include <QSize>
 #include <memory>

@@ -155,7 +155,7 @@ void SettingsWindowController::showWindow() {
         m_window->show();
 }
 
-void SettingsWindowController::makeKeyAndOrderFront() {
+void SettingsWindowController::raiseAndActivate() {
     m_window->raise();
     m_window->activateWindow();
 }

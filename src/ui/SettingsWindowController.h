@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SettingsWindow.h"
+#include "core/ports/SettingsWindow.h"
 
 #include <QFont>
 #include <QObject>
@@ -36,7 +36,7 @@ public:
     SettingsWindowController& operator=(const SettingsWindowController&) = delete;
 
     void showWindow() override;
-    void makeKeyAndOrderFront() override;
+    void raiseAndActivate() override;
 
     QWidget* window() const;
 

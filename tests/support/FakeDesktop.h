@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/LoginItem.h"
-#include "platform/SettingsWindow.h"
-#include "platform/SystemLog.h"
+#include "core/ports/ApplicationCommands.h"
+#include "core/ports/LoginItem.h"
+#include "core/ports/SettingsWindow.h"
+#include "core/ports/SystemLog.h"
 
 #include <string>
 #include <vector>
@@ -41,11 +41,10 @@ public:
 };
 
 // Records the application-level calls in order, so tests can check what came first.
-class FakeApplication : public Application {
+class FakeApplication : public ApplicationCommands {
 public:
-    void activate() override { calls.push_back("activate"); }
-    void showAboutPanel() override { calls.push_back("about"); }
-    void terminate() override { calls.push_back("terminate"); }
+    void showAboutBox() override { calls.push_back("about"); }
+    void quit() override { calls.push_back("quit"); }
     std::vector<std::string> calls;
 };
 
@@ -53,7 +52,7 @@ class FakeSettingsWindow : public SettingsWindow {
 public:
     explicit FakeSettingsWindow(std::vector<std::string>& calls) : calls_(calls) {}
     void showWindow() override { calls_.push_back("showWindow"); }
-    void makeKeyAndOrderFront() override { calls_.push_back("makeKey"); }
+    void raiseAndActivate() override { calls_.push_back("raiseAndActivate"); }
 
 private:
     std::vector<std::string>& calls_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,6 @@ namespace stamplet::testing {
 // A tray item that records what the controller shows and lets a test click it.
 class FakeStatusItem : public StatusItem {
 public:
-    bool hasButton() const override { return button; }
     void setTitle(const std::string& newTitle) override { titles.push_back(newTitle); }
     void setHandlers(Handlers newHandlers) override { handlers = std::move(newHandlers); }
     void setMenu(const std::vector<MenuEntry>& newEntries) override { entries = newEntries; }
@@ -23,7 +22,6 @@ public:
     void click(ClickKind kind) { handlers.clicked(kind); }
     void choose(MenuAction action) { handlers.menuActionChosen(action); }
 
-    bool button = true;
     std::vector<std::string> titles;
     std::vector<MenuEntry> entries;
     Handlers handlers;

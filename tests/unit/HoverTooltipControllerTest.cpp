@@ -17,57 +17,49 @@ using namespace std::chrono_literals;
 
 class FakeMouseMonitor : public MouseMonitor {
 public:
-    std::optional<Token> addMonitor(MonitorScope scope, MouseEventKind kind,
-                                    std::function<void()> handler) override {
-        if (refuse && refuse->first == scope && refuse->second == kind)
+    std::optional<Token> addMonitor(MouseEventKind kind, std::function<void()> handler) override {
+        if (refuse == kind)
             return std::nullopt;
         const Token token = nextToken++;
-        monitors[token] = Monitor{scope, kind, std::move(handler)};
+        monitors[token] = Monitor{kind, std::move(handler)};
         ++installed;
         return token;
     }
     void removeMonitor(Token token) override { monitors.erase(token); }
 
     // Delivers one event to every matching monitor, as the platform would.
-    void deliver(MonitorScope scope, MouseEventKind kind) {
+    void deliver(MouseEventKind kind) {
         std::vector<std::function<void()>> handlers;
         for (const auto& [token, monitor] : monitors) {
-            if (monitor.scope == scope && monitor.kind == kind)
+            if (monitor.kind == kind)
                 handlers.push_back(monitor.handler);
         }
         for (const auto& handler : handlers)
             handler();
     }
-    void press(MonitorScope scope = MonitorScope::Global) {
-        deliver(scope, MouseEventKind::LeftDown);
-    }
-    void release(MonitorScope scope = MonitorScope::Global) {
-        deliver(scope, MouseEventKind::LeftUp);
-    }
+    void press() { deliver(MouseEventKind::LeftDown); }
+    void release() { deliver(MouseEventKind::LeftUp); }
 
     struct Monitor {
-        MonitorScope scope;
         MouseEventKind kind;
         std::function<void()> handler;
     };
     std::map<Token, Monitor> monitors;
-    std::optional<std::pair<MonitorScope, MouseEventKind>> refuse;
+    std::optional<MouseEventKind> refuse;
     int installed = 0;
     Token nextToken = 1;
 };
 
-class FakeTrust : public AccessibilityTrust {
-public:
-    bool isTrusted() const override { return trusted; }
-    void promptUserForTrust() override {}
-    bool trusted = true;
-};
-
+// Reads answer at once unless `answerLater` is set; then `answerReads` answers them with the
+// selection of that moment, as an owner that takes its time would.
 class FakeSelection : public SelectionReader {
 public:
-    std::optional<std::string> selectedText() override {
+    void readSelectedText(TextHandler handler) override {
         ++reads;
-        return text;
+        if (answerLater)
+            pending.push_back(std::move(handler));
+        else
+            handler(text);
     }
     void setChangeHandler(std::function<void()> handler) override { onChange = std::move(handler); }
 
@@ -78,8 +70,17 @@ public:
             onChange();
     }
 
+    void answerReads() {
+        auto waiting = std::move(pending);
+        pending.clear();
+        for (auto& handler : waiting)
+            handler(text);
+    }
+
     std::optional<std::string> text;
     std::function<void()> onChange;
+    std::vector<TextHandler> pending;
+    bool answerLater = false;
     int reads = 0;
 };
 
@@ -118,7 +119,7 @@ protected:
 
     void makeController() {
         controller = std::make_unique<HoverTooltipController>(
-            HoverTooltipController::Services{mouse, trust, selection, pointer, scheduler,
+            HoverTooltipController::Services{mouse, selection, pointer, scheduler,
                                              [this] { return enabled; }},
             std::make_unique<FakePanel>(panel));
     }
@@ -133,7 +134,6 @@ protected:
 
     testing::ManualScheduler scheduler;
     FakeMouseMonitor mouse;
-    FakeTrust trust;
     FakeSelection selection;
     FakePointer pointer;
     bool enabled = true;
@@ -141,17 +141,13 @@ protected:
     std::unique_ptr<HoverTooltipController> controller;
 };
 
-TEST_F(HoverTooltipControllerTest, StartInstallsTheFourMonitors) {
+TEST_F(HoverTooltipControllerTest, StartInstallsAPressAndAReleaseMonitor) {
     controller->start();
-    ASSERT_EQ(mouse.monitors.size(), 4u);
+    ASSERT_EQ(mouse.monitors.size(), 2u);
     int ups = 0;
-    int globals = 0;
-    for (const auto& [token, monitor] : mouse.monitors) {
+    for (const auto& [token, monitor] : mouse.monitors)
         ups += monitor.kind == MouseEventKind::LeftUp ? 1 : 0;
-        globals += monitor.scope == MonitorScope::Global ? 1 : 0;
-    }
-    EXPECT_EQ(ups, 2);
-    EXPECT_EQ(globals, 2);
+    EXPECT_EQ(ups, 1);
 }
 
 TEST_F(HoverTooltipControllerTest, IdleUntilStarted) {
@@ -177,13 +173,43 @@ TEST_F(HoverTooltipControllerTest, ReleaseSchedulesTheTaskThatShowsTheTimestamp)
     EXPECT_EQ(panel->shows[0].second, (ScreenPoint{640, 410}));
 }
 
-TEST_F(HoverTooltipControllerTest, LocalReleaseWorksToo) {
+TEST_F(HoverTooltipControllerTest, LateAnswerToTheReadShowsTheTimestampAtThePointerThen) {
     controller->start();
-    mouse.press(MonitorScope::Local);
-    selection.select("1700000123");
-    mouse.release(MonitorScope::Local);
+    selection.answerLater = true;
+    dragSelect("1700000123");
     scheduler.advance(30ms);
-    EXPECT_EQ(panel->shows.size(), 1u);
+    EXPECT_TRUE(panel->shows.empty());
+    pointer.where = {70, 80};
+    selection.answerReads();
+    ASSERT_EQ(panel->shows.size(), 1u);
+    EXPECT_EQ(panel->shows[0].second, (ScreenPoint{70, 80}));
+}
+
+TEST_F(HoverTooltipControllerTest, AnswerAfterANewPressOrAStopShowsNothing) {
+    controller->start();
+    selection.answerLater = true;
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    mouse.press();
+    selection.answerReads();
+    EXPECT_TRUE(panel->shows.empty()) << "no later press would hide it";
+
+    mouse.release();
+    selection.select("1700000124");
+    scheduler.advance(30ms);
+    controller->stop();
+    selection.answerReads();
+    EXPECT_TRUE(panel->shows.empty());
+}
+
+TEST_F(HoverTooltipControllerTest, AnswerAfterTheControllerIsGoneDoesNothing) {
+    controller->start();
+    selection.answerLater = true;
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    controller.reset();
+    selection.answerReads();
+    EXPECT_TRUE(panel->shows.empty());
 }
 
 TEST_F(HoverTooltipControllerTest, EachReleaseGetsItsOwnTask) {
@@ -245,41 +271,29 @@ TEST_F(HoverTooltipControllerTest, EnabledSwitchIsCheckedAtEveryShow) {
     EXPECT_FALSE(panel->visible);
 }
 
-TEST_F(HoverTooltipControllerTest, NotTrustedMeansNoReadsAtAll) {
-    trust.trusted = false;
-    controller->start();
-    dragSelect("1700000123");
-    EXPECT_EQ(scheduler.pendingCount(), 0u);
-    scheduler.advance(1s);
-    EXPECT_EQ(selection.reads, 0);
-    EXPECT_TRUE(panel->shows.empty());
-}
-
 TEST_F(HoverTooltipControllerTest, PressAnywhereHidesTheTooltip) {
     controller->start();
-    for (auto scope : {MonitorScope::Global, MonitorScope::Local}) {
-        dragSelect("1700000123");
-        scheduler.advance(30ms);
-        ASSERT_TRUE(panel->visible);
-        mouse.press(scope);
-        EXPECT_FALSE(panel->visible);
-    }
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    ASSERT_TRUE(panel->visible);
+    mouse.press();
+    EXPECT_FALSE(panel->visible);
 }
 
 TEST_F(HoverTooltipControllerTest, StartTwiceInstallsTheMonitorsOnce) {
     controller->start();
     controller->start();
-    EXPECT_EQ(mouse.installed, 4);
+    EXPECT_EQ(mouse.installed, 2);
     dragSelect("1700000123");
     scheduler.advance(30ms);
     EXPECT_EQ(panel->shows.size(), 1u) << "one release, one task";
 }
 
 TEST_F(HoverTooltipControllerTest, StartTwiceWithARefusedMonitorStillInstallsOnce) {
-    mouse.refuse = {MonitorScope::Global, MouseEventKind::LeftUp};
+    mouse.refuse = MouseEventKind::LeftUp;
     controller->start();
     controller->start();
-    EXPECT_EQ(mouse.installed, 3);
+    EXPECT_EQ(mouse.installed, 1);
 }
 
 TEST_F(HoverTooltipControllerTest, StopRemovesEverythingAndHides) {
@@ -301,7 +315,7 @@ TEST_F(HoverTooltipControllerTest, StopThenStartWorksAgain) {
     controller->start();
     controller->stop();
     controller->start();
-    EXPECT_EQ(mouse.monitors.size(), 4u);
+    EXPECT_EQ(mouse.monitors.size(), 2u);
     dragSelect("1700000123");
     scheduler.advance(30ms);
     EXPECT_EQ(panel->shows.size(), 1u);

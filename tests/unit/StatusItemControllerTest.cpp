@@ -1,7 +1,7 @@
 #include "core/StatusItemController.h"
 
+#include "FakeClipboard.h"
 #include "FakeDesktop.h"
-#include "FakePasteboard.h"
 #include "FakeStatusItem.h"
 #include "ManualScheduler.h"
 
@@ -22,7 +22,7 @@ protected:
         if (!controller_) {
             controller_ = std::make_unique<StatusItemController>(
                 watcher, StatusItemController::Services{
-                             item, pasteboard, scheduler, loginItem, log, application, [this] {
+                             item, clipboard, scheduler, loginItem, log, application, [this] {
                                  ++settingsWindowsMade;
                                  return std::make_unique<FakeSettingsWindow>(application.calls);
                              }});
@@ -34,11 +34,18 @@ protected:
     // Another application copies text; the next poll delivers it.
     void userCopies(const std::string& text) {
         controller();
-        pasteboard.copy(text);
+        clipboard.copy(text);
         scheduler.advance(ClipboardWatcher::pollInterval);
     }
 
-    FakePasteboard pasteboard;
+    // What the clipboard holds now, as a reader would get it.
+    std::optional<std::string> clipboardText() {
+        std::optional<std::string> text;
+        clipboard.readPlainText([&text](std::optional<std::string> answer) { text = answer; });
+        return text;
+    }
+
+    FakeClipboard clipboard;
     ManualScheduler scheduler;
     FakeStatusItem item;
     FakeLoginItem loginItem;
@@ -46,12 +53,12 @@ protected:
     FakeApplication application;
     int settingsWindowsMade = 0;
     std::shared_ptr<ClipboardWatcher> watcher =
-        std::make_shared<ClipboardWatcher>(pasteboard, scheduler);
+        std::make_shared<ClipboardWatcher>(clipboard, scheduler);
     std::unique_ptr<StatusItemController> controller_;
 };
 
 TEST_F(StatusItemControllerTest, StartsWithAnEmptyTitleEvenWhenTheClipboardHoldsATimestamp) {
-    pasteboard.copy("1700000000");
+    clipboard.copy("1700000000");
     controller();
     scheduler.advance(2s);
     EXPECT_EQ(item.title(), "");
@@ -71,7 +78,7 @@ TEST_F(StatusItemControllerTest, ShowsRecognisedCopiesAndClearsOnUnrecognisedOne
 TEST_F(StatusItemControllerTest, LeftClickCopiesWithoutTheLeadingSpaceAndFlashesForOneSecond) {
     userCopies("1700000000");
     item.click(ClickKind::Left);
-    EXPECT_EQ(pasteboard.plainText(), iso);
+    EXPECT_EQ(clipboardText(), iso);
     EXPECT_EQ(item.title(), copied);
 
     scheduler.advance(999ms);
@@ -85,18 +92,29 @@ TEST_F(StatusItemControllerTest, LeftClickCopiesWithoutTheLeadingSpaceAndFlashes
     EXPECT_EQ(item.titles.size(), titlesBefore);
 }
 
+TEST_F(StatusItemControllerTest, OwnWriteIsNotDeliveredEvenWhenTheClipboardReportsItAtOnce) {
+    clipboard.notifies = true;
+    userCopies("1700000060");
+    userCopies("1700000000");
+    item.click(ClickKind::Left);
+    EXPECT_EQ(clipboardText(), iso);
+    EXPECT_EQ(item.title(), copied);
+    scheduler.advance(1s);
+    EXPECT_EQ(item.title(), " " + iso);
+}
+
 TEST_F(StatusItemControllerTest, OtherButtonsCopyLikeALeftClick) {
     userCopies("1700000000");
     item.click(ClickKind::Other);
-    EXPECT_EQ(pasteboard.plainText(), iso);
+    EXPECT_EQ(clipboardText(), iso);
     EXPECT_EQ(item.title(), copied);
 }
 
 TEST_F(StatusItemControllerTest, LeftClickWithNothingCurrentDoesNothing) {
     userCopies("hello");
-    const auto count = pasteboard.changeCount();
+    const auto count = clipboard.changeCount();
     item.click(ClickKind::Left);
-    EXPECT_EQ(pasteboard.changeCount(), count);
+    EXPECT_EQ(clipboard.changeCount(), count);
     EXPECT_EQ(item.title(), "");
     EXPECT_EQ(scheduler.pendingCount(), 1u); // only the poll
 }
@@ -125,7 +143,7 @@ TEST_P(DeliveryDuringFlash, ReplacesTheConfirmationAtOnceAndStaysAfterTheFlashEn
     userCopies("1700000000");
     item.click(ClickKind::Left);
     scheduler.advance(300ms);
-    pasteboard.copy(GetParam().copiedText);
+    clipboard.copy(GetParam().copiedText);
     scheduler.advance(ClipboardWatcher::pollInterval - 300ms); // the poll lands mid-flash
     EXPECT_EQ(item.title(), GetParam().titleAfter);
     scheduler.advance(1s);
@@ -143,19 +161,19 @@ TEST_F(StatusItemControllerTest, ClickAfterAnUnrecognisedCopyDuringAFlashDoesNot
     item.click(ClickKind::Left);
     userCopies("hello");
     scheduler.advance(1s);
-    const auto count = pasteboard.changeCount();
+    const auto count = clipboard.changeCount();
     item.click(ClickKind::Left);
-    EXPECT_EQ(pasteboard.changeCount(), count);
+    EXPECT_EQ(clipboard.changeCount(), count);
     EXPECT_EQ(item.title(), "");
 }
 
 TEST_F(StatusItemControllerTest, RightClickOpensTheMenuAndTouchesNeitherClipboardNorTitle) {
     userCopies("1700000000");
-    const auto count = pasteboard.changeCount();
+    const auto count = clipboard.changeCount();
     const auto titles = item.titles.size();
     item.click(ClickKind::Right);
     EXPECT_EQ(item.menusShown, 1);
-    EXPECT_EQ(pasteboard.changeCount(), count);
+    EXPECT_EQ(clipboard.changeCount(), count);
     EXPECT_EQ(item.titles.size(), titles);
 }
 
@@ -186,15 +204,6 @@ TEST_F(StatusItemControllerTest, CheckMarkFollowsTheLoginItemEachTimeTheMenuOpen
     EXPECT_FALSE(item.entries[0].checked);
 }
 
-TEST_F(StatusItemControllerTest, RequiresApprovalShowsNoCheckAndRegistersAgain) {
-    loginItem.state = LoginItemStatus::RequiresApproval;
-    controller();
-    item.click(ClickKind::Right);
-    EXPECT_FALSE(item.entries[0].checked);
-    item.choose(MenuAction::ToggleLaunchAtLogin);
-    EXPECT_EQ(loginItem.registerCalls, 1);
-}
-
 TEST_F(StatusItemControllerTest, LoginItemFailureWritesExactlyOneLogLineAndTheMenuKeepsWorking) {
     controller();
     loginItem.failure = "cannot write autostart entry: Permission denied";
@@ -206,21 +215,21 @@ TEST_F(StatusItemControllerTest, LoginItemFailureWritesExactlyOneLogLineAndTheMe
     EXPECT_EQ(item.menusShown, 1);
 }
 
-TEST_F(StatusItemControllerTest, SettingsCreatesOneWindowAndActivatesBeforeShowing) {
+TEST_F(StatusItemControllerTest, SettingsCreatesOneWindowThenShowsRaisesAndActivatesIt) {
     controller();
     item.choose(MenuAction::ShowSettings);
     item.choose(MenuAction::ShowSettings);
     EXPECT_EQ(settingsWindowsMade, 1);
-    const std::vector<std::string> expected = {"activate", "showWindow", "makeKey",
-                                               "activate", "showWindow", "makeKey"};
+    const std::vector<std::string> expected = {"showWindow", "raiseAndActivate", "showWindow",
+                                               "raiseAndActivate"};
     EXPECT_EQ(application.calls, expected);
 }
 
-TEST_F(StatusItemControllerTest, AboutActivatesThenShowsThePanelAndQuitTerminates) {
+TEST_F(StatusItemControllerTest, AboutShowsTheAboutBoxAndQuitQuits) {
     controller();
     item.choose(MenuAction::ShowAbout);
     item.choose(MenuAction::Quit);
-    const std::vector<std::string> expected = {"activate", "about", "terminate"};
+    const std::vector<std::string> expected = {"about", "quit"};
     EXPECT_EQ(application.calls, expected);
 }
 
@@ -228,14 +237,7 @@ TEST_F(StatusItemControllerTest, AfterTheMenuALeftClickStillCopies) {
     userCopies("1700000000");
     item.click(ClickKind::Right);
     item.click(ClickKind::Left);
-    EXPECT_EQ(pasteboard.plainText(), iso);
-}
-
-TEST_F(StatusItemControllerTest, WithoutAButtonNothingIsShownOrRemembered) {
-    item.button = false;
-    userCopies("1700000000");
-    EXPECT_TRUE(item.titles.empty());
-    EXPECT_FALSE(controller().currentISO());
+    EXPECT_EQ(clipboardText(), iso);
 }
 
 TEST_F(StatusItemControllerTest, CallbacksOutlivingTheControllerDoNothing) {
@@ -245,7 +247,7 @@ TEST_F(StatusItemControllerTest, CallbacksOutlivingTheControllerDoNothing) {
     controller_.reset();
     scheduler.advance(2s); // flash end and polls
     handlers.clicked(ClickKind::Left);
-    pasteboard.copy("1700000001");
+    clipboard.copy("1700000001");
     scheduler.advance(1s);
     EXPECT_EQ(item.title(), copied);
 }

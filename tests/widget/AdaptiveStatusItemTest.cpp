@@ -185,7 +185,6 @@ TEST_F(AdaptiveStatusItemTest, FallsBackToTheTrayIconWhenThePanelIsGoneWithItsSt
     EXPECT_EQ(lastTrayIcon->title(), " ✓ copied");
     ASSERT_EQ(lastTrayIcon->entries.size(), 3u);
     EXPECT_TRUE(lastTrayIcon->entries[0].checked);
-    EXPECT_TRUE(item->hasButton());
 }
 
 // A handler may run a nested event loop (a menu, a dialog). The realisation that called it

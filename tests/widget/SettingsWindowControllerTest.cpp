@@ -385,7 +385,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     // Tells whether closing destroyed the window; the raw pointer is only used while it lives.
     const QPointer<QWidget> alive(window);
     c.showWindow();
-    c.makeKeyAndOrderFront();
+    c.raiseAndActivate();
     EXPECT_TRUE(window->isVisible());
     typeAndCommit(c.sizeField(), "20");
 
@@ -396,7 +396,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
 
     Preferences::setTooltipFontSize(30); // changed elsewhere meanwhile
     c.showWindow();
-    c.makeKeyAndOrderFront();
+    c.raiseAndActivate();
     EXPECT_EQ(c.window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(c.sizeField()->text(), "20");
@@ -405,7 +405,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
 TEST_F(SettingsWindowControllerTest, GoingAwayWithAnUnfinishedEntryIsQuiet) {
     SettingsWindowController& c = open();
     c.showWindow();
-    c.makeKeyAndOrderFront();
+    c.raiseAndActivate();
     c.sizeField()->setFocus();
     c.sizeField()->selectAll();
     QTest::keyClicks(c.sizeField(), "5");

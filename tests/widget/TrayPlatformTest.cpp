@@ -1,4 +1,5 @@
-#include "platform/qt/QtPasteboard.h"
+#include "core/ports/TextLimits.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/qt/SingleInstanceLock.h"
 #include "platform/qt/XdgAutostartLoginItem.h"
 #include "ui/AlreadyRunningAlert.h"
@@ -201,23 +202,56 @@ TEST(AlreadyRunningAlertTest, HasTheWarningAndBothTexts) {
     EXPECT_EQ(alert->standardButtons(), QMessageBox::Ok);
 }
 
-TEST(QtPasteboardTest, CountsChangesAndHidesSecretsAndNonText) {
-    QtPasteboard pasteboard(QGuiApplication::clipboard());
-    const auto before = pasteboard.changeCount();
-    pasteboard.writePlainText("1700000000");
-    EXPECT_GT(pasteboard.changeCount(), before);
-    EXPECT_EQ(pasteboard.plainText(), "1700000000");
+// What the clipboard answers now; the Qt realisation answers before readPlainText returns.
+std::optional<std::string> readNow(QtClipboard& clipboard) {
+    std::optional<std::string> text = "no answer";
+    clipboard.readPlainText([&text](std::optional<std::string> answer) { text = answer; });
+    return text;
+}
 
-    auto* secret = new QMimeData;
-    secret->setText(QStringLiteral("hunter2 1700000000"));
-    secret->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
-    QGuiApplication::clipboard()->setMimeData(secret);
-    EXPECT_EQ(pasteboard.plainText(), std::nullopt);
+void putOnClipboard(const QString& text, const QByteArray& hint) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), hint);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+TEST(QtClipboardTest, CountsAndReportsChangesAndReadsItsText) {
+    QtClipboard clipboard(QGuiApplication::clipboard());
+    int notices = 0;
+    clipboard.setChangeHandler([&notices] { ++notices; });
+    const auto before = clipboard.changeCount();
+    clipboard.writePlainText("1700000000");
+    EXPECT_GT(clipboard.changeCount(), before);
+    EXPECT_GE(notices, 1);
+    EXPECT_EQ(readNow(clipboard), "1700000000");
+
+    clipboard.setChangeHandler({});
+    const int noticesBefore = notices;
+    clipboard.writePlainText("1700000001");
+    EXPECT_EQ(notices, noticesBefore);
+}
+
+TEST(QtClipboardTest, SecretsImagesAndOversizedTextReadAsNoText) {
+    QtClipboard clipboard(QGuiApplication::clipboard());
+    for (const QByteArray& hint :
+         {QByteArray("secret"), QByteArray("secret\n"), QByteArray(" secret\r\n")}) {
+        putOnClipboard(QStringLiteral("hunter2 1700000000"), hint);
+        EXPECT_EQ(readNow(clipboard), std::nullopt) << hint.toStdString();
+    }
+    putOnClipboard(QStringLiteral("1700000000"), "public");
+    EXPECT_EQ(readNow(clipboard), "1700000000");
 
     auto* image = new QMimeData;
     image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
     QGuiApplication::clipboard()->setMimeData(image);
-    EXPECT_EQ(pasteboard.plainText(), std::nullopt);
+    EXPECT_EQ(readNow(clipboard), std::nullopt);
+
+    const std::string longest(kMaxReadableTextBytes, '1');
+    clipboard.writePlainText(longest);
+    EXPECT_EQ(readNow(clipboard), longest);
+    clipboard.writePlainText(longest + "1");
+    EXPECT_EQ(readNow(clipboard), std::nullopt);
 }
 
 } // namespace

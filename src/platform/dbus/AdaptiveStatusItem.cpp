@@ -49,10 +49,6 @@ bool AdaptiveStatusItem::usesStatusNotifier() const {
     return statusNotifier_ != nullptr;
 }
 
-bool AdaptiveStatusItem::hasButton() const {
-    return current_ && current_->hasButton();
-}
-
 void AdaptiveStatusItem::setTitle(const std::string& title) {
     title_ = title;
     if (current_) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -42,7 +42,6 @@ public:
     // Whether a panel's watcher owns org.kde.StatusNotifierWatcher on the bus.
     static bool statusNotifierWatcherIsRunning(const QDBusConnection& bus);
 
-    bool hasButton() const override;
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;

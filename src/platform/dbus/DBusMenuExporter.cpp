@@ -156,9 +156,9 @@ QVariantMap DBusMenuExporter::itemProperties(int id) const {
         properties.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
         properties.insert(QStringLiteral("toggle-state"), entry.checked ? 1 : 0);
     }
-    if (!entry.keyEquivalent.empty()) {
+    if (!entry.shortcut.empty()) {
         properties.insert(QStringLiteral("shortcut"),
-                          QVariant::fromValue(menuShortcut(entry.keyEquivalent)));
+                          QVariant::fromValue(menuShortcut(entry.shortcut)));
     }
     return properties;
 }

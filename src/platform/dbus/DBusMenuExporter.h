@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 #include "platform/dbus/StatusNotifierTypes.h"
 
 #include <QDBusConnection>

@@ -236,9 +236,9 @@ void StatusNotifierItem::rebuildPopupMenu() {
         action->setData(static_cast<int>(entry.action));
         action->setCheckable(entry.checkable);
         action->setChecked(entry.checked);
-        if (!entry.keyEquivalent.empty()) {
-            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(
-                QString::fromStdString(entry.keyEquivalent).toUpper())));
+        if (!entry.shortcut.empty()) {
+            action->setShortcut(QKeySequence(
+                QStringLiteral("Ctrl+%1").arg(QString::fromStdString(entry.shortcut).toUpper())));
         }
         connect(action, &QAction::triggered, this, [this, action] {
             if (handlers_.menuActionChosen) {

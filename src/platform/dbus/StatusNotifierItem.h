@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 #include "platform/dbus/StatusNotifierTypes.h"
 
 #include <QDBusConnection>
@@ -39,7 +39,6 @@ public:
     void registerWithWatcher();
     QString serviceName() const { return serviceName_; }
 
-    bool hasButton() const override { return true; }
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;

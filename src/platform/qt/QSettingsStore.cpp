@@ -43,9 +43,9 @@ QVariant QSettingsStore::read(std::string_view key) const {
     return settings.value(keyName(key));
 }
 
-void QSettingsStore::write(std::string_view key, const QVariant& value) {
+bool QSettingsStore::write(std::string_view key, const QVariant& value) {
     if (key.empty())
-        return; // QSettings would take an empty key to mean every key
+        return false; // QSettings would take an empty key to mean every key
     QSettings settings(m_filePath, QSettings::IniFormat);
     // Write to a temporary file and rename it over the old one, never in place: a crash or a
     // full disk then leaves the previous settings rather than a truncated file.
@@ -55,6 +55,7 @@ void QSettingsStore::write(std::string_view key, const QVariant& value) {
     else
         settings.remove(keyName(key));
     settings.sync();
+    return settings.status() == QSettings::NoError;
 }
 
 // The INI file keeps no value kinds: a value written in this process comes back typed, one
@@ -102,25 +103,25 @@ std::optional<std::vector<std::uint8_t>> QSettingsStore::bytesValue(std::string_
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-void QSettingsStore::setBool(std::string_view key, bool value) {
-    write(key, QVariant(value));
+bool QSettingsStore::setBool(std::string_view key, bool value) {
+    return write(key, QVariant(value));
 }
 
-void QSettingsStore::setDouble(std::string_view key, double value) {
-    write(key, QVariant(value));
+bool QSettingsStore::setDouble(std::string_view key, double value) {
+    return write(key, QVariant(value));
 }
 
-void QSettingsStore::setString(std::string_view key, std::string_view value) {
-    write(key, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+bool QSettingsStore::setString(std::string_view key, std::string_view value) {
+    return write(key, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
 }
 
-void QSettingsStore::setBytes(std::string_view key, const std::vector<std::uint8_t>& value) {
-    write(key, QByteArray(reinterpret_cast<const char*>(value.data()),
-                          static_cast<qsizetype>(value.size())));
+bool QSettingsStore::setBytes(std::string_view key, const std::vector<std::uint8_t>& value) {
+    return write(key, QByteArray(reinterpret_cast<const char*>(value.data()),
+                                 static_cast<qsizetype>(value.size())));
 }
 
-void QSettingsStore::remove(std::string_view key) {
-    write(key, QVariant());
+bool QSettingsStore::remove(std::string_view key) {
+    return write(key, QVariant());
 }
 
 } // namespace stamplet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SettingsStore.h"
+#include "core/ports/SettingsStore.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,15 +26,15 @@ public:
     std::optional<std::string> stringValue(std::string_view key) const override;
     std::optional<std::vector<std::uint8_t>> bytesValue(std::string_view key) const override;
 
-    void setBool(std::string_view key, bool value) override;
-    void setDouble(std::string_view key, double value) override;
-    void setString(std::string_view key, std::string_view value) override;
-    void setBytes(std::string_view key, const std::vector<std::uint8_t>& value) override;
-    void remove(std::string_view key) override;
+    bool setBool(std::string_view key, bool value) override;
+    bool setDouble(std::string_view key, double value) override;
+    bool setString(std::string_view key, std::string_view value) override;
+    bool setBytes(std::string_view key, const std::vector<std::uint8_t>& value) override;
+    bool remove(std::string_view key) override;
 
 private:
     QVariant read(std::string_view key) const;
-    void write(std::string_view key, const QVariant& value);
+    bool write(std::string_view key, const QVariant& value);
 
     QString m_filePath;
 };

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "platform/Application.h"
+#include "core/ports/ApplicationCommands.h"
 
 #include <functional>
 
 namespace stamplet {
 
 // What the menu commands ask of the running Qt application.
-class QtApplicationCommands : public Application {
+class QtApplicationCommands : public ApplicationCommands {
 public:
     explicit QtApplicationCommands(std::function<void()> showAbout);
 
-    void activate() override;
-    void showAboutPanel() override;
-    void terminate() override;
+    void showAboutBox() override;
+    void quit() override;
 
 private:
     std::function<void()> showAbout_;

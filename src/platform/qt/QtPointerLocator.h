@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PointerLocator.h"
+#include "core/ports/PointerLocator.h"
 
 namespace stamplet {
 

@@ -1,20 +1,12 @@
 #include "platform/qt/QtPrimarySelection.h"
 
+#include "platform/qt/QtMimeText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <utility>
 
 namespace stamplet {
-
-namespace {
-
-// Password managers mark what they put on the selections; such text is never shown.
-bool isMarkedSecret(const QMimeData& data) {
-    return data.data(QStringLiteral("x-kde-passwordManagerHint")) == "secret";
-}
-
-} // namespace
 
 QtPrimarySelection::QtPrimarySelection() {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -32,14 +24,13 @@ QtPrimarySelection::~QtPrimarySelection() {
     QObject::disconnect(connection_);
 }
 
-std::optional<std::string> QtPrimarySelection::selectedText() {
+void QtPrimarySelection::readSelectedText(TextHandler handler) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard->supportsSelection())
-        return std::nullopt;
-    const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
-    if (!data || !data->hasText() || isMarkedSecret(*data))
-        return std::nullopt;
-    return data->text().toStdString();
+    if (!clipboard->supportsSelection()) {
+        handler(std::nullopt);
+        return;
+    }
+    handler(QtMimeText::readableText(clipboard->mimeData(QClipboard::Selection)));
 }
 
 void QtPrimarySelection::setChangeHandler(std::function<void()> handler) {

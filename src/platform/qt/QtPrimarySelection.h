@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SelectionReader.h"
+#include "core/ports/SelectionReader.h"
 
 #include <QMetaObject>
 
@@ -16,7 +16,8 @@ public:
     QtPrimarySelection(const QtPrimarySelection&) = delete;
     QtPrimarySelection& operator=(const QtPrimarySelection&) = delete;
 
-    std::optional<std::string> selectedText() override;
+    // Answers at once from what Qt holds.
+    void readSelectedText(TextHandler handler) override;
     void setChangeHandler(std::function<void()> handler) override;
 
 private:

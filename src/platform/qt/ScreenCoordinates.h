@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TooltipPlacement.h"
-#include "platform/ScreenPoint.h"
+#include "core/ports/ScreenPoint.h"
 
 #include <QPoint>
 #include <QRect>

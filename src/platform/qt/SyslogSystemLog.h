@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SystemLog.h"
+#include "core/ports/SystemLog.h"
 
 namespace stamplet {
 

@@ -47,10 +47,10 @@ void TrayIconStatusItem::setMenu(const std::vector<MenuEntry>& entries) {
         QAction* action = menu_->addAction(QString::fromStdString(entry.title));
         action->setCheckable(entry.checkable);
         action->setChecked(entry.checked);
-        if (!entry.keyEquivalent.empty()) {
+        if (!entry.shortcut.empty()) {
             // Shown as a hint only; a tray menu has no window to own a global shortcut.
-            action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") +
-                                             QString::fromStdString(entry.keyEquivalent)));
+            action->setShortcut(
+                QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(entry.shortcut)));
             action->setShortcutContext(Qt::WidgetShortcut);
         }
         const MenuAction menuAction = entry.action;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StatusItem.h"
+#include "core/ports/StatusItem.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -19,7 +19,6 @@ public:
     TrayIconStatusItem();
     ~TrayIconStatusItem() override;
 
-    bool hasButton() const override { return true; }
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;

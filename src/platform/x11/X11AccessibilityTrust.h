@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AccessibilityTrust.h"
+#include "core/ports/AccessibilityTrust.h"
 
 namespace stamplet {
 

@@ -12,8 +12,8 @@ X11PrimarySelection::~X11PrimarySelection() {
     events_.watchPrimarySelection({});
 }
 
-std::optional<std::string> X11PrimarySelection::selectedText() {
-    return reader_.selectedText();
+void X11PrimarySelection::readSelectedText(TextHandler handler) {
+    reader_.readSelectedText(std::move(handler));
 }
 
 void X11PrimarySelection::setChangeHandler(std::function<void()> handler) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SelectionReader.h"
+#include "core/ports/SelectionReader.h"
 #include "platform/qt/QtPrimarySelection.h"
 
 namespace stamplet {
@@ -19,7 +19,7 @@ public:
     X11PrimarySelection(const X11PrimarySelection&) = delete;
     X11PrimarySelection& operator=(const X11PrimarySelection&) = delete;
 
-    std::optional<std::string> selectedText() override;
+    void readSelectedText(TextHandler handler) override;
     void setChangeHandler(std::function<void()> handler) override;
 
 private:

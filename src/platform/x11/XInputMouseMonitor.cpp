@@ -108,23 +108,18 @@ void XInputMouseMonitor::readPointerMapping() {
     pointerMapping_.assign(map.begin(), map.begin() + std::max(count, 0));
 }
 
-std::optional<MouseMonitor::Token> XInputMouseMonitor::addMonitor(MonitorScope scope,
-                                                                  MouseEventKind kind,
+std::optional<MouseMonitor::Token> XInputMouseMonitor::addMonitor(MouseEventKind kind,
                                                                   std::function<void()> handler) {
     const Token token = nextToken_++;
-    monitors_.emplace(token, Monitor{scope, kind, std::move(handler)});
-    if (scope == MonitorScope::Global)
-        selectRawButtonEvents(true);
+    monitors_.emplace(token, Monitor{kind, std::move(handler)});
+    selectRawButtonEvents(true);
     return token;
 }
 
 void XInputMouseMonitor::removeMonitor(Token token) {
     monitors_.erase(token);
-    bool anyGlobal = false;
-    for (const auto& entry : monitors_)
-        anyGlobal = anyGlobal || entry.second.scope == MonitorScope::Global;
     // Without listeners the server need not send us anything.
-    if (!anyGlobal)
+    if (monitors_.empty())
         selectRawButtonEvents(false);
 }
 
@@ -171,7 +166,7 @@ void XInputMouseMonitor::handleRawButton(int evtype, int physicalButton) {
 void XInputMouseMonitor::dispatch(MouseEventKind kind) {
     std::vector<Token> due;
     for (const auto& [token, monitor] : monitors_) {
-        if (monitor.scope == MonitorScope::Global && monitor.kind == kind)
+        if (monitor.kind == kind)
             due.push_back(token);
     }
     // A handler may remove monitors, its own included; a removed one is not called.

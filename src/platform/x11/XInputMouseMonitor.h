@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MouseMonitor.h"
+#include "core/ports/MouseMonitor.h"
 
 #include <QSocketNotifier>
 #include <map>
@@ -19,11 +19,7 @@ namespace stamplet {
 // speaks XInput 2.1 or later; with 2.0 the server withholds them during grabs, so 2.0 counts
 // as no support at all. They are read on a connection of our own, so Qt's event handling is
 // left alone, and arrive on the main thread through a socket notifier.
-//
-// Scopes: raw events already cover this program's own windows and menus, so a Global monitor
-// sees every press and release on the desktop. Local monitors are accepted (they get a token
-// and can be removed) but are never called, since that would deliver the same event twice to
-// a caller that installs both, as the tooltip controller does.
+// Raw events cover this program's own windows and menus too.
 class XInputMouseMonitor : public MouseMonitor {
 public:
     // Connects to the display named by DISPLAY. Without a display, or without XInput 2.1, the
@@ -37,8 +33,7 @@ public:
     // Whether the display delivers raw button events (XInput 2.1 or later).
     bool hasRawButtonEvents() const { return xinputOpcode_ >= 0; }
 
-    std::optional<Token> addMonitor(MonitorScope scope, MouseEventKind kind,
-                                    std::function<void()> handler) override;
+    std::optional<Token> addMonitor(MouseEventKind kind, std::function<void()> handler) override;
     void removeMonitor(Token token) override;
 
     // Reports every new owner of the PRIMARY selection (and its loss) on this same connection.
@@ -50,7 +45,6 @@ public:
 
 private:
     struct Monitor {
-        MonitorScope scope;
         MouseEventKind kind;
         std::function<void()> handler;
     };

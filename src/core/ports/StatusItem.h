@@ -24,7 +24,7 @@ enum class MenuAction {
 struct MenuEntry {
     bool separator = false;
     std::string title;
-    std::string keyEquivalent; // a single key, or empty
+    std::string shortcut; // a single key pressed with Ctrl, or empty
     MenuAction action = MenuAction::None;
     bool checkable = false;
     bool checked = false;
@@ -45,9 +45,6 @@ public:
     };
 
     virtual ~StatusItem() = default;
-
-    // False when the item has no button to show a title or receive clicks.
-    virtual bool hasButton() const = 0;
 
     virtual void setTitle(const std::string& title) = 0;
     virtual void setHandlers(Handlers handlers) = 0;

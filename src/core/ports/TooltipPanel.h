@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenPoint.h"
+#include "core/ports/ScreenPoint.h"
 
 #include <string>
 

@@ -7,7 +7,8 @@ class SettingsWindow {
 public:
     virtual ~SettingsWindow() = default;
     virtual void showWindow() = 0;
-    virtual void makeKeyAndOrderFront() = 0;
+    // Raises the window above the others and gives it the keyboard focus.
+    virtual void raiseAndActivate() = 0;
 };
 
 } // namespace stamplet

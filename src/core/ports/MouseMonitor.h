@@ -10,12 +10,7 @@ enum class MouseEventKind {
     LeftUp,
 };
 
-enum class MonitorScope {
-    Global, // events of every application
-    Local,  // events of this program's own windows not already seen by a global monitor
-};
-
-// Left-button presses and releases anywhere on the desktop.
+// Left-button presses and releases anywhere on the desktop, this program's own windows included.
 class MouseMonitor {
 public:
     using Token = int;
@@ -23,8 +18,7 @@ public:
     virtual ~MouseMonitor() = default;
 
     // Returns a token for removeMonitor, or nothing when the monitor cannot be installed.
-    virtual std::optional<Token> addMonitor(MonitorScope scope, MouseEventKind kind,
-                                            std::function<void()> handler) = 0;
+    virtual std::optional<Token> addMonitor(MouseEventKind kind, std::function<void()> handler) = 0;
     virtual void removeMonitor(Token token) = 0;
 };
 

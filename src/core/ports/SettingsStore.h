@@ -21,13 +21,14 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> bytesValue(std::string_view key) const = 0;
 
     // Each write replaces any earlier value of the key and is on disk when the call returns.
-    virtual void setBool(std::string_view key, bool value) = 0;
-    virtual void setDouble(std::string_view key, double value) = 0;
-    virtual void setString(std::string_view key, std::string_view value) = 0;
-    virtual void setBytes(std::string_view key, const std::vector<std::uint8_t>& value) = 0;
+    // Returns false when it could not be stored (a read-only or unwritable file, say).
+    virtual bool setBool(std::string_view key, bool value) = 0;
+    virtual bool setDouble(std::string_view key, double value) = 0;
+    virtual bool setString(std::string_view key, std::string_view value) = 0;
+    virtual bool setBytes(std::string_view key, const std::vector<std::uint8_t>& value) = 0;
 
-    // Removes the key; other keys stay as they are.
-    virtual void remove(std::string_view key) = 0;
+    // Removes the key; other keys stay as they are. Returns false as a write does.
+    virtual bool remove(std::string_view key) = 0;
 };
 
 } // namespace stamplet

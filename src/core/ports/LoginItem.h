@@ -7,8 +7,6 @@ namespace stamplet {
 enum class LoginItemStatus {
     NotRegistered,
     Enabled,
-    RequiresApproval,
-    NotFound,
 };
 
 struct LoginItemResult {
