@@ -15,6 +15,7 @@ fi
 source "$(dirname "$0")/lib.sh"
 
 mount -t tmpfs -o size=256k,mode=700 tmpfs "$XDG_CONFIG_HOME" || fail "cannot mount a tmpfs"
+trap 'umount --lazy "$XDG_CONFIG_HOME" 2>/dev/null || true; e2e_cleanup' EXIT
 autostart="$XDG_CONFIG_HOME/autostart"
 entry="$autostart/stamplet.desktop"
 mkdir "$autostart"
@@ -42,7 +43,9 @@ toggle_and_expect_refusal() {
     xdotool windowfocus --sync "$(problem_box)" key Return
     wait_for 10 eval '! problem_box_shown' || fail "$1: the message box stayed"
     kill -0 "$STAMPLET_PID" || fail "$1: Stamplet ended"
-    ls "$autostart" | grep -v '^stamplet.desktop$' && fail "$1: a temporary file was left behind"
+    if [ -d "$autostart" ] && ls "$autostart" | grep -v '^stamplet.desktop$'; then
+        fail "$1: a temporary file was left behind"
+    fi
     echo "ok: $1"
 }
 

@@ -236,10 +236,6 @@ void StatusNotifierItem::rebuildPopupMenu() {
         action->setData(static_cast<int>(entry.action));
         action->setCheckable(entry.checkable);
         action->setChecked(entry.checked);
-        if (!entry.shortcut.empty()) {
-            action->setShortcut(QKeySequence(
-                QStringLiteral("Ctrl+%1").arg(QString::fromStdString(entry.shortcut).toUpper())));
-        }
         connect(action, &QAction::triggered, this, [this, action] {
             if (handlers_.menuActionChosen) {
                 handlers_.menuActionChosen(actionOf(action));

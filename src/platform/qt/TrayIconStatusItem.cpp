@@ -47,12 +47,6 @@ void TrayIconStatusItem::setMenu(const std::vector<MenuEntry>& entries) {
         QAction* action = menu_->addAction(QString::fromStdString(entry.title));
         action->setCheckable(entry.checkable);
         action->setChecked(entry.checked);
-        if (!entry.shortcut.empty()) {
-            // Shown as a hint only; a tray menu has no window to own a global shortcut.
-            action->setShortcut(
-                QKeySequence(QStringLiteral("Ctrl+") + QString::fromStdString(entry.shortcut)));
-            action->setShortcutContext(Qt::WidgetShortcut);
-        }
         const MenuAction menuAction = entry.action;
         connect(action, &QAction::triggered, this, [this, menuAction] {
             if (handlers_.menuActionChosen)
