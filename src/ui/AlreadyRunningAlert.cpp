@@ -9,8 +9,8 @@ std::unique_ptr<QMessageBox> AlreadyRunningAlert::build() {
                                                QStringLiteral("Stamplet is already running"),
                                                QMessageBox::Ok);
     alert->setInformativeText(QStringLiteral(
-        "Another copy of Stamplet is already running in the tray or panel. This one will now "
-        "quit."));
+        "Another copy of Stamplet is already running; its clock is in the tray or panel. This one "
+        "will now quit."));
     return alert;
 }
 

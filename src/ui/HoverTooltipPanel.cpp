@@ -1,16 +1,33 @@
 #include "ui/HoverTooltipPanel.h"
 
 #include "core/TooltipPlacement.h"
-#include "platform/qt/ScreenCoordinates.h"
 #include "ui/Preferences.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace stamplet {
+
+namespace {
+
+TooltipPlacement::Rect rectOf(const QRect& rect) {
+    return {static_cast<double>(rect.x()), static_cast<double>(rect.y()),
+            static_cast<double>(rect.width()), static_cast<double>(rect.height())};
+}
+
+TooltipPlacement::Screen describe(const QScreen& screen) {
+    return {rectOf(screen.geometry()), rectOf(screen.availableGeometry())};
+}
+
+} // namespace
 
 HoverTooltipPanel::HoverTooltipPanel()
     : panel_(std::make_unique<QWidget>(
@@ -39,12 +56,19 @@ void HoverTooltipPanel::show(const std::string& text, ScreenPoint cursor) {
     restyle(text);
     const QSize size = fitToText();
 
-    const auto screens = ScreenCoordinates::screens();
-    const auto origin = TooltipPlacement::place(
-        screens, ScreenCoordinates::primaryScreen(), cursor,
+    std::vector<TooltipPlacement::Screen> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(describe(*screen));
+    std::optional<TooltipPlacement::Screen> primary;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        primary = describe(*screen);
+    const ScreenPoint topLeft = TooltipPlacement::place(
+        screens, primary, cursor,
         {static_cast<double>(size.width()), static_cast<double>(size.height())});
 
-    panel_->setGeometry(QRect(ScreenCoordinates::topLeftOf(origin, size), size));
+    const QPoint at(static_cast<int>(std::lround(topLeft.x)),
+                    static_cast<int>(std::lround(topLeft.y)));
+    panel_->setGeometry(QRect(at, size));
     shapeAsPill(size);
     panel_->show();
     panel_->raise();

@@ -1,7 +1,6 @@
 #include "ui/HoverTooltipPanel.h"
 
 #include "TempConfigHome.h"
-#include "platform/qt/ScreenCoordinates.h"
 #include "ui/Preferences.h"
 
 #include <QApplication>
@@ -19,9 +18,6 @@ const std::string isoText = "2023-11-14T22:15:23Z";
 class HoverTooltipPanelTest : public ::testing::Test {
 protected:
     const QLabel& label() const { return *panel.window().findChild<QLabel*>(); }
-    QRect screen() const { return QGuiApplication::primaryScreen()->geometry(); }
-    // Qt's downward y of an upward y on the primary screen.
-    int downward(int upwardY) const { return screen().bottom() - upwardY; }
 
     TempConfigHome config;
     HoverTooltipPanel panel;
@@ -47,14 +43,14 @@ TEST_F(HoverTooltipPanelTest, ShowsTheTextPaddedBesideThePointer) {
     const QSize text = label().size();
     EXPECT_EQ(label().pos(), QPoint(10, 4));
     EXPECT_EQ(window.size(), text + QSize(20, 8));
-    // Lower-left corner at (114, 116) in upward coordinates.
+    // 14 right of the pointer, the bottom edge 16 above the bottom edge of the pointer's pixel.
     EXPECT_EQ(window.x(), 114);
-    EXPECT_EQ(window.geometry().bottom(), downward(116));
+    EXPECT_EQ(window.geometry().bottom() + 1, 101 - 16);
 }
 
 TEST_F(HoverTooltipPanelTest, StaysInsideTheScreenNearItsTopRightCorner) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    panel.show(isoText, ScreenCoordinates::toUpward(area.topRight()));
+    panel.show(isoText, {static_cast<double>(area.right()), static_cast<double>(area.top())});
     EXPECT_TRUE(area.contains(panel.window().geometry()))
         << "flipped to the left of and below the pointer";
 }
@@ -110,29 +106,6 @@ TEST_F(HoverTooltipPanelTest, TranslucentBackgroundIsPaintedOpaque) {
     Preferences::setTooltipBackground(QColor(10, 20, 30, 100));
     panel.show(isoText, {100, 100});
     EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(10, 20, 30));
-}
-
-TEST(ScreenCoordinatesTest, PixelsMapToTheUpwardFrameOfThePrimaryScreen) {
-    const QRect primary = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(ScreenCoordinates::toUpward(primary.bottomLeft()), (ScreenPoint{0, 0}));
-    EXPECT_EQ(ScreenCoordinates::toUpward(primary.topLeft()),
-              (ScreenPoint{0, static_cast<double>(primary.height() - 1)}));
-
-    const auto frame = ScreenCoordinates::toUpward(primary);
-    EXPECT_EQ(frame.x, 0);
-    EXPECT_EQ(frame.y, 0);
-    EXPECT_EQ(frame.width, primary.width());
-    EXPECT_EQ(frame.height, primary.height());
-    // Every pixel of the screen lies inside its frame, in both coordinate systems.
-    EXPECT_TRUE(frame.contains(ScreenCoordinates::toUpward(primary.topRight())));
-    EXPECT_TRUE(frame.contains(ScreenCoordinates::toUpward(primary.bottomLeft())));
-    EXPECT_FALSE(frame.contains(ScreenCoordinates::toUpward(primary.topRight() + QPoint(1, 0))));
-    EXPECT_FALSE(frame.contains(ScreenCoordinates::toUpward(primary.topLeft() - QPoint(0, 1))));
-
-    // A rectangle placed by its upward lower-left corner comes back where it was.
-    const QRect box(40, 50, 30, 20);
-    const auto upward = ScreenCoordinates::toUpward(box);
-    EXPECT_EQ(ScreenCoordinates::topLeftOf({upward.x, upward.y}, box.size()), box.topLeft());
 }
 
 } // namespace

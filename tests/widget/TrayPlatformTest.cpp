@@ -197,8 +197,8 @@ TEST(AlreadyRunningAlertTest, HasTheWarningAndBothTexts) {
     EXPECT_EQ(alert->text(), QStringLiteral("Stamplet is already running"));
     EXPECT_EQ(
         alert->informativeText(),
-        QStringLiteral("Another copy of Stamplet is already running in the tray or panel. This one "
-                       "will now quit."));
+        QStringLiteral("Another copy of Stamplet is already running; its clock is in the tray "
+                       "or panel. This one will now quit."));
     EXPECT_EQ(alert->standardButtons(), QMessageBox::Ok);
 }
 

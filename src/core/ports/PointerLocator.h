@@ -8,7 +8,7 @@ namespace stamplet {
 class PointerLocator {
 public:
     virtual ~PointerLocator() = default;
-    virtual ScreenPoint position() const = 0; // upward-growing screen coordinates
+    virtual ScreenPoint position() const = 0;
 };
 
 } // namespace stamplet

@@ -2,9 +2,9 @@
 
 namespace stamplet {
 
-// A position on the desktop in points, origin at the lower-left corner of the primary screen,
-// x growing to the right and y growing upwards. The tooltip placement rules are written in this
-// frame; the Qt realisations convert from Qt's downward-growing coordinates in one place.
+// A position on the desktop in pixels as Qt, X11 and Wayland give it: origin at the top-left
+// corner of the desktop, x growing to the right and y growing downwards. A point is the top-left
+// corner of its pixel.
 struct ScreenPoint {
     double x = 0.0;
     double y = 0.0;

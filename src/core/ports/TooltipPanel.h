@@ -12,7 +12,7 @@ public:
     virtual ~TooltipPanel() = default;
 
     // Restyles from the stored preferences, sizes to the text and places the panel next to the
-    // pointer (upward-growing screen coordinates), then brings it to the front without focus.
+    // pointer, then brings it to the front without focus.
     virtual void show(const std::string& text, ScreenPoint cursor) = 0;
     // Takes the panel off the screen if it is visible; otherwise does nothing.
     virtual void hide() = 0;

@@ -3,7 +3,6 @@
 #include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnectionInterface>
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QMenu>
 #include <QMetaObject>
 #include <QtEndian>
 #include <array>
@@ -63,17 +61,16 @@ DBusImageList renderIconPixmaps() {
     return images;
 }
 
-MenuAction actionOf(const QAction* action) {
-    return static_cast<MenuAction>(action->data().toInt());
-}
-
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), serviceName_(nextServiceName()),
       adaptor_(new StatusNotifierItemAdaptor(this)),
       menuExporter_(new DBusMenuExporter(bus_, QString::fromLatin1(menuPath), this)),
-      iconPixmaps_(renderIconPixmaps()) {
+      iconPixmaps_(renderIconPixmaps()), popupMenu_([this](MenuAction action) {
+          if (handlers_.menuActionChosen)
+              handlers_.menuActionChosen(action);
+      }) {
     registerStatusNotifierTypes();
     menuExporter_->setHandlers({
         [this](std::size_t index) {
@@ -147,28 +144,18 @@ void StatusNotifierItem::setHandlers(Handlers handlers) {
 
 void StatusNotifierItem::setMenu(const std::vector<MenuEntry>& entries) {
     menuExporter_->setEntries(entries);
-    if (popupMenu_) {
-        rebuildPopupMenu();
-    }
+    popupMenu_.setEntries(entries);
 }
 
 void StatusNotifierItem::setMenuEntryChecked(std::size_t index, bool checked) {
     menuExporter_->setChecked(index, checked);
-    if (popupMenu_) {
-        const QList<QAction*> actions = popupMenu_->actions();
-        if (index < static_cast<std::size_t>(actions.size())) {
-            actions[static_cast<qsizetype>(index)]->setChecked(checked);
-        }
-    }
+    popupMenu_.setChecked(index, checked);
 }
 
 // Only panels that leave the menu to the item call ContextMenu; they get a menu of our own
 // where they asked for it.
 void StatusNotifierItem::popUpMenu() {
-    if (!popupMenu_) {
-        rebuildPopupMenu();
-    }
-    popupMenu_->popup(menuPosition_.value_or(QCursor::pos()));
+    popupMenu_.popup(menuPosition_.value_or(QCursor::pos()));
 }
 
 QString StatusNotifierItem::labelGuide() {
@@ -220,28 +207,6 @@ void StatusNotifierItem::announceLabelChange() {
     changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
             << QStringList();
     bus_.send(changed);
-}
-
-void StatusNotifierItem::rebuildPopupMenu() {
-    if (!popupMenu_) {
-        popupMenu_ = std::make_unique<QMenu>();
-    }
-    popupMenu_->clear();
-    for (const MenuEntry& entry : menuExporter_->entries()) {
-        if (entry.separator) {
-            popupMenu_->addSeparator();
-            continue;
-        }
-        QAction* action = popupMenu_->addAction(QString::fromStdString(entry.title));
-        action->setData(static_cast<int>(entry.action));
-        action->setCheckable(entry.checkable);
-        action->setChecked(entry.checked);
-        connect(action, &QAction::triggered, this, [this, action] {
-            if (handlers_.menuActionChosen) {
-                handlers_.menuActionChosen(actionOf(action));
-            }
-        });
-    }
 }
 
 } // namespace stamplet

@@ -2,6 +2,7 @@
 
 #include "core/ports/StatusItem.h"
 #include "platform/dbus/StatusNotifierTypes.h"
+#include "platform/qt/QtStatusMenu.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -10,8 +11,6 @@
 #include <QString>
 #include <memory>
 #include <optional>
-
-class QMenu;
 
 namespace stamplet {
 
@@ -60,7 +59,6 @@ Q_SIGNALS:
 private:
     void deliverClick(ClickKind kind);
     void announceLabelChange();
-    void rebuildPopupMenu();
 
     QDBusConnection bus_;
     QString serviceName_;
@@ -71,7 +69,7 @@ private:
     Handlers handlers_;
     QString label_;
     DBusImageList iconPixmaps_;
-    std::unique_ptr<QMenu> popupMenu_;
+    QtStatusMenu popupMenu_;
     std::optional<QPoint> menuPosition_;
 };
 

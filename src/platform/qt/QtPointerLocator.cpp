@@ -1,13 +1,12 @@
 #include "platform/qt/QtPointerLocator.h"
 
-#include "platform/qt/ScreenCoordinates.h"
-
 #include <QCursor>
 
 namespace stamplet {
 
 ScreenPoint QtPointerLocator::position() const {
-    return ScreenCoordinates::toUpward(QCursor::pos());
+    const QPoint pos = QCursor::pos();
+    return {static_cast<double>(pos.x()), static_cast<double>(pos.y())};
 }
 
 } // namespace stamplet

@@ -4,7 +4,7 @@
 
 namespace stamplet {
 
-// The pointer position from Qt, in the upward-growing frame of the placement rules.
+// The pointer position from Qt (QCursor::pos).
 class QtPointerLocator : public PointerLocator {
 public:
     ScreenPoint position() const override;

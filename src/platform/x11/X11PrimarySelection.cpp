@@ -1,25 +1,48 @@
 #include "platform/x11/X11PrimarySelection.h"
 
-#include "platform/x11/XInputMouseMonitor.h"
+#include "platform/qt/QtMimeText.h"
+#include "platform/x11/PrimarySelectionWatch.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <utility>
 
 namespace stamplet {
 
-X11PrimarySelection::X11PrimarySelection(XInputMouseMonitor& events) : events_(events) {}
+X11PrimarySelection::X11PrimarySelection(PrimarySelectionWatch& watch) : watch_(watch) {}
 
 X11PrimarySelection::~X11PrimarySelection() {
-    events_.watchPrimarySelection({});
+    watch_.watchPrimarySelection({});
+    QObject::disconnect(qtNotices_);
 }
 
 void X11PrimarySelection::readSelectedText(TextHandler handler) {
-    reader_.readSelectedText(std::move(handler));
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        handler(std::nullopt);
+        return;
+    }
+    handler(QtMimeText::readableText(clipboard->mimeData(QClipboard::Selection)));
 }
 
 void X11PrimarySelection::setChangeHandler(std::function<void()> handler) {
-    if (events_.watchPrimarySelection(handler))
+    QObject::disconnect(qtNotices_);
+    if (!handler) {
+        watch_.watchPrimarySelection({});
         return;
-    reader_.setChangeHandler(std::move(handler));
+    }
+    if (!watch_.watchPrimarySelection(handler))
+        followQtNotices(std::move(handler));
+}
+
+void X11PrimarySelection::followQtNotices(std::function<void()> handler) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    // Qt learns of every new owner of PRIMARY from the X server, including an application that
+    // selects again while it already owns the selection.
+    qtNotices_ = QObject::connect(clipboard, &QClipboard::selectionChanged,
+                                  [handler = std::move(handler)] { handler(); });
 }
 
 } // namespace stamplet

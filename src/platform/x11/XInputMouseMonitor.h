@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/MouseMonitor.h"
+#include "platform/x11/PrimarySelectionWatch.h"
 
 #include <QSocketNotifier>
 #include <map>
@@ -20,7 +21,7 @@ namespace stamplet {
 // as no support at all. They are read on a connection of our own, so Qt's event handling is
 // left alone, and arrive on the main thread through a socket notifier.
 // Raw events cover this program's own windows and menus too.
-class XInputMouseMonitor : public MouseMonitor {
+class XInputMouseMonitor : public MouseMonitor, public PrimarySelectionWatch {
 public:
     // Connects to the display named by DISPLAY. Without a display, or without XInput 2.1, the
     // monitor stays inert: monitors are accepted and never called.
@@ -41,7 +42,7 @@ public:
     // a quick drag can never seem to come before the press that began it, as it could when
     // the change came through Qt's own connection. Returns false without XFixes; an empty
     // handler stops the reports.
-    bool watchPrimarySelection(std::function<void()> onChange);
+    bool watchPrimarySelection(std::function<void()> onChange) override;
 
 private:
     struct Monitor {

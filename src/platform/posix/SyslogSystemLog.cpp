@@ -1,4 +1,4 @@
-#include "platform/qt/SyslogSystemLog.h"
+#include "platform/posix/SyslogSystemLog.h"
 
 #include <syslog.h>
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/ports/StatusItem.h"
+#include "platform/qt/QtStatusMenu.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <memory>
-
-class QMenu;
-class QAction;
 
 namespace stamplet {
 
@@ -25,8 +23,6 @@ public:
     void setMenuEntryChecked(std::size_t index, bool checked) override;
     void popUpMenu() override;
 
-    QSystemTrayIcon& trayIcon() { return trayIcon_; }
-
     // The clock icon in the variant that stands out on the current panel palette.
     static QIcon clockIcon();
 
@@ -34,9 +30,8 @@ private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon trayIcon_;
-    std::unique_ptr<QMenu> menu_;
-    std::vector<QAction*> actions_;
     Handlers handlers_;
+    QtStatusMenu menu_;
 };
 
 } // namespace stamplet

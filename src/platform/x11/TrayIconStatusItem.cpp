@@ -1,6 +1,5 @@
-#include "platform/qt/TrayIconStatusItem.h"
+#include "platform/x11/TrayIconStatusItem.h"
 
-#include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -8,7 +7,11 @@
 
 namespace stamplet {
 
-TrayIconStatusItem::TrayIconStatusItem() : menu_(std::make_unique<QMenu>()) {
+TrayIconStatusItem::TrayIconStatusItem()
+    : menu_([this](MenuAction action) {
+          if (handlers_.menuActionChosen)
+              handlers_.menuActionChosen(action);
+      }) {
     trayIcon_.setIcon(clockIcon());
     trayIcon_.setToolTip(QStringLiteral("Stamplet"));
     // No context menu is attached: every click reaches the controller first, which decides
@@ -37,34 +40,17 @@ void TrayIconStatusItem::setHandlers(Handlers handlers) {
 }
 
 void TrayIconStatusItem::setMenu(const std::vector<MenuEntry>& entries) {
-    menu_->clear();
-    actions_.clear();
-    for (const auto& entry : entries) {
-        if (entry.separator) {
-            actions_.push_back(menu_->addSeparator());
-            continue;
-        }
-        QAction* action = menu_->addAction(QString::fromStdString(entry.title));
-        action->setCheckable(entry.checkable);
-        action->setChecked(entry.checked);
-        const MenuAction menuAction = entry.action;
-        connect(action, &QAction::triggered, this, [this, menuAction] {
-            if (handlers_.menuActionChosen)
-                handlers_.menuActionChosen(menuAction);
-        });
-        actions_.push_back(action);
-    }
+    menu_.setEntries(entries);
 }
 
 void TrayIconStatusItem::setMenuEntryChecked(std::size_t index, bool checked) {
-    if (index < actions_.size())
-        actions_[index]->setChecked(checked);
+    menu_.setChecked(index, checked);
 }
 
 void TrayIconStatusItem::popUpMenu() {
     // Opened where the user clicked, like any context menu; Qt keeps it on screen.
-    menu_->popup(QCursor::pos());
-    menu_->activateWindow();
+    menu_.popup(QCursor::pos());
+    menu_.menu().activateWindow();
 }
 
 void TrayIconStatusItem::onActivated(QSystemTrayIcon::ActivationReason reason) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/ports/Clipboard.h"
+#include "core/ports/LoginItem.h"
+#include "core/ports/MouseMonitor.h"
+#include "core/ports/PointerLocator.h"
+#include "core/ports/Scheduler.h"
+#include "core/ports/SelectionReader.h"
+#include "core/ports/StatusItem.h"
+#include "core/ports/SystemLog.h"
+
+#include <memory>
+#include <string>
+
+namespace stamplet {
+
+// Whether the selection tooltip can work in a session: it needs to see left-button presses and
+// releases anywhere, the pointer and the selection. Decided once when the desktop is made.
+struct SelectionTooltipSupport {
+    bool available = false;
+    std::string reason; // when not available: one line for the user that says what is missing
+};
+
+// One desktop session type (X11 today), handing out the port realisations that work in it. The
+// program is wired only through this interface; each backend folder under src/platform
+// realises it once. Everything it hands out lives as long as the desktop.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    virtual Scheduler& scheduler() = 0;
+    virtual Clipboard& clipboard() = 0;
+    virtual SelectionReader& selectionReader() = 0;
+    virtual MouseMonitor& mouseMonitor() = 0;
+    virtual PointerLocator& pointerLocator() = 0;
+    virtual LoginItem& loginItem() = 0;
+    virtual SystemLog& systemLog() = 0;
+
+    // The tray item; made once, when the event loop runs.
+    virtual std::unique_ptr<StatusItem> makeStatusItem() = 0;
+
+    virtual SelectionTooltipSupport selectionTooltipSupport() const = 0;
+};
+
+} // namespace stamplet

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/ports/Desktop.h"
+#include "platform/posix/SyslogSystemLog.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtPointerLocator.h"
+#include "platform/qt/QtScheduler.h"
+#include "platform/qt/XdgAutostartLoginItem.h"
+#include "platform/x11/X11PrimarySelection.h"
+#include "platform/x11/XInputMouseMonitor.h"
+
+#include <QObject>
+
+namespace stamplet {
+
+// An X11 session, or an X server that a Wayland compositor runs (Xwayland), with Qt on xcb:
+// XInput 2 raw button events for the mouse, the PRIMARY selection, QClipboard, and the tray
+// item as a StatusNotifierItem where a panel watches for one, else on the XEmbed tray.
+class X11Desktop : public Desktop {
+public:
+    X11Desktop();
+    ~X11Desktop() override;
+
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    Scheduler& scheduler() override { return scheduler_; }
+    Clipboard& clipboard() override { return clipboard_; }
+    SelectionReader& selectionReader() override { return primarySelection_; }
+    MouseMonitor& mouseMonitor() override { return mouseMonitor_; }
+    PointerLocator& pointerLocator() override { return pointer_; }
+    LoginItem& loginItem() override { return loginItem_; }
+    SystemLog& systemLog() override { return log_; }
+
+    std::unique_ptr<StatusItem> makeStatusItem() override;
+    SelectionTooltipSupport selectionTooltipSupport() const override;
+
+private:
+    QObject timerContext_;
+    QtScheduler scheduler_{&timerContext_};
+    QtClipboard clipboard_;
+    XInputMouseMonitor mouseMonitor_;
+    X11PrimarySelection primarySelection_{mouseMonitor_};
+    QtPointerLocator pointer_;
+    XdgAutostartLoginItem loginItem_;
+    SyslogSystemLog log_;
+};
+
+} // namespace stamplet
