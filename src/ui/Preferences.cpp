@@ -108,12 +108,11 @@ QColor readColour(std::string_view key, const QColor& fallback) {
 
 // A colour that cannot be encoded (an invalid QColor) removes the key, so the default applies
 // from then on rather than an older choice.
-void sl_setColor(std::string_view key, const QColor& colour) {
+bool sl_setColor(std::string_view key, const QColor& colour) {
     QSettingsStore settings = store();
     if (const std::optional<std::vector<std::uint8_t>> bytes = encodeColour(colour))
-        settings.setBytes(key, *bytes);
-    else
-        settings.remove(key);
+        return settings.setBytes(key, *bytes);
+    return settings.remove(key);
 }
 
 QString caseInsensitiveMatch(const QStringList& names, const QString& wanted) {
@@ -157,24 +156,24 @@ bool tooltipEnabled() {
     return store().boolValue(enabledKey).value_or(true);
 }
 
-void setTooltipEnabled(bool enabled) {
-    store().setBool(enabledKey, enabled);
+bool setTooltipEnabled(bool enabled) {
+    return store().setBool(enabledKey, enabled);
 }
 
 QColor tooltipBackground() {
     return readColour(backgroundKey, defaultBackground());
 }
 
-void setTooltipBackground(const QColor& colour) {
-    sl_setColor(backgroundKey, colour);
+bool setTooltipBackground(const QColor& colour) {
+    return sl_setColor(backgroundKey, colour);
 }
 
 QColor tooltipForeground() {
     return readColour(foregroundKey, defaultForeground());
 }
 
-void setTooltipForeground(const QColor& colour) {
-    sl_setColor(foregroundKey, colour);
+bool setTooltipForeground(const QColor& colour) {
+    return sl_setColor(foregroundKey, colour);
 }
 
 double tooltipFontSize() {
@@ -185,8 +184,8 @@ double tooltipFontSize() {
     return defaultFontSize;
 }
 
-void setTooltipFontSize(double points) {
-    store().setDouble(fontSizeKey, points);
+bool setTooltipFontSize(double points) {
+    return store().setDouble(fontSizeKey, points);
 }
 
 QFont tooltipFont() {
@@ -199,21 +198,24 @@ QFont tooltipFont() {
     return fallbackFont(size);
 }
 
-void setTooltipFont(const QFont& font) {
+bool setTooltipFont(const QFont& font) {
     // QFontInfo names the face fontconfig actually chose, not the family that was asked for.
     const QFontInfo info(font);
     const FontconfigName name{info.family().toStdString(), info.styleName().toStdString()};
     const double size = font.pointSizeF() > 0 ? font.pointSizeF() : info.pointSizeF();
     QSettingsStore settings = store();
-    settings.setString(fontNameKey, name.text());
-    settings.setDouble(fontSizeKey, size);
+    const bool nameStored = settings.setString(fontNameKey, name.text());
+    const bool sizeStored = settings.setDouble(fontSizeKey, size);
+    return nameStored && sizeStored;
 }
 
-void resetAll() {
+bool resetAll() {
     QSettingsStore settings = store();
+    bool allRemoved = true;
     for (const std::string_view key :
          {backgroundKey, foregroundKey, fontNameKey, fontSizeKey, enabledKey})
-        settings.remove(key);
+        allRemoved = settings.remove(key) && allRemoved;
+    return allRemoved;
 }
 
 QString settingsFilePath() {

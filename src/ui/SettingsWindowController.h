@@ -57,7 +57,8 @@ public:
     QLabel* previewLabel() const { return m_previewLabel; }
     QPushButton* chooseFontButton() const { return m_chooseFontButton; }
     QPushButton* resetButton() const { return m_resetButton; }
-    QFontDialog* fontDialog() const { return m_fontDialog; } // null until "Choose…"
+    QFontDialog* fontDialog() const { return m_fontDialog; }        // null until "Choose…"
+    QLabel* writeFailedLabel() const { return m_writeFailedLabel; } // hidden unless a write failed
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,6 +69,7 @@ private:
     QWidget* fontRow();
     QWidget* sizeRow();
     QWidget* preview();
+    QLabel* writeFailedLine();
     QLabel* caption(const QString& text) const;
     QWidget* horizontalDivider() const;
 
@@ -87,10 +89,11 @@ private:
     void changeFont(const QFont& panelFont);
     void resetTapped();
 
-    void wellChanged(const QColor& colour, QLineEdit* hexField, void (*store)(const QColor&));
-    void hexChanged(QLineEdit* hexField, ColorButton* well, void (*store)(const QColor&));
+    void wellChanged(const QColor& colour, QLineEdit* hexField, bool (*store)(const QColor&));
+    void hexChanged(QLineEdit* hexField, ColorButton* well, bool (*store)(const QColor&));
     void sizeChanged(double points);
     bool refuseUnfinishedSizeEntry();
+    void reportWrite(bool stored);
 
     std::unique_ptr<QWidget> m_window;
     QCheckBox* m_enabledSwitch = nullptr;
@@ -107,6 +110,7 @@ private:
     QPushButton* m_chooseFontButton = nullptr;
     QPushButton* m_resetButton = nullptr;
     QFontDialog* m_fontDialog = nullptr;
+    QLabel* m_writeFailedLabel = nullptr;
 
     // The font the font dialog last showed: a change there is the difference from it, applied
     // to the current tooltip font, so a family change keeps the size and vice versa.

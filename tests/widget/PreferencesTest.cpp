@@ -382,8 +382,16 @@ TEST_F(PreferencesTest, SettingsPathThatIsNoFileReadsAsDefaults) {
     // What an unreadable file looks like even to root: the path cannot be opened as a file.
     QDir().mkpath(config.settingsFile());
     expectAllDefaults();
-    Preferences::setTooltipFontSize(15); // cannot be stored; must not crash
+    // Cannot be stored: each write says so, and nothing crashes.
+    EXPECT_FALSE(Preferences::setTooltipFontSize(15));
+    EXPECT_FALSE(Preferences::setTooltipEnabled(false));
+    EXPECT_FALSE(Preferences::setTooltipBackground(QColor(1, 2, 3)));
+    EXPECT_FALSE(Preferences::resetAll());
     EXPECT_TRUE(QFileInfo(config.settingsFile()).isDir());
+
+    QDir().rmdir(config.settingsFile());
+    EXPECT_TRUE(Preferences::setTooltipFontSize(15));
+    EXPECT_EQ(Preferences::tooltipFontSize(), 15.0);
 }
 
 } // namespace

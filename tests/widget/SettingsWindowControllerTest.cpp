@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -437,6 +438,23 @@ TEST_F(SettingsWindowControllerTest, PreviewPaintsThePillInTheTooltipColours) {
     if (!path.isEmpty()) {
         EXPECT_TRUE(image.save(path));
     }
+}
+
+TEST_F(SettingsWindowControllerTest, AChangeTheFileDidNotTakeIsSaidInTheWindowUntilOneDoes) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    EXPECT_FALSE(c.writeFailedLabel()->isVisible());
+
+    QDir().mkpath(config.settingsFile()); // the path cannot be written as a file, even by root
+    c.enabledSwitch()->click();
+    EXPECT_TRUE(c.writeFailedLabel()->isVisible());
+    EXPECT_TRUE(c.writeFailedLabel()->text().startsWith(QStringLiteral("Could not save to ")));
+    EXPECT_TRUE(c.writeFailedLabel()->text().endsWith(config.settingsFile()));
+
+    QDir().rmdir(config.settingsFile());
+    c.enabledSwitch()->click();
+    EXPECT_FALSE(c.writeFailedLabel()->isVisible());
+    EXPECT_EQ(stored("tooltipEnabled").toString(), QStringLiteral("true"));
 }
 
 } // namespace

@@ -1,0 +1,215 @@
+// The settings window's layout: its rows, captions and divider, built once.
+#include "ui/ColorButton.h"
+#include "ui/ElidedLabel.h"
+#include "ui/HexColor.h"
+#include "ui/Preferences.h"
+#include "ui/RoundedBox.h"
+#include "ui/SettingsWindowController.h"
+#include "ui/SettingsWindowMetrics.h"
+#include "ui/Stepper.h"
+#include "ui/ToggleSwitch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace stamplet {
+
+using namespace SettingsWindowMetrics;
+
+namespace {
+
+// Sizes below are in pixels, which on this desktop play the part of the points that the
+// layout was drawn in: the window is 440 wide and its captions 110, whatever the font DPI.
+QFont systemFont(int pixels, QFont::Weight weight = QFont::Normal) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospacedFont(int pixels) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+QColor secondaryLabelColour(const QPalette& palette) {
+    QColor colour = palette.color(QPalette::WindowText);
+    colour.setAlphaF(0.62f);
+    return colour;
+}
+
+QHBoxLayout* rowLayout(QWidget* row, int spacing) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+// ---- Layout
+
+void SettingsWindowController::buildLayout() {
+    auto* stack = new QVBoxLayout(m_window.get());
+    stack->setContentsMargins(24, 22, 24, 22);
+    stack->setSpacing(14);
+
+    auto* header = new QLabel(QStringLiteral("Appearance"), m_window.get());
+    header->setFont(systemFont(14, QFont::DemiBold));
+
+    m_resetButton = new QPushButton(QStringLiteral("Reset all to defaults"), m_window.get());
+    m_resetButton->setFont(systemFont(13));
+    m_resetButton->setAutoDefault(false);
+    connect(m_resetButton, &QPushButton::clicked, this, [this] { resetTapped(); });
+
+    stack->addWidget(enableRow());
+    stack->addWidget(horizontalDivider());
+    stack->addWidget(header, 0, Qt::AlignLeft);
+    stack->addWidget(colorRow(QStringLiteral("Background"), m_bgWell, m_bgHexField));
+    stack->addWidget(colorRow(QStringLiteral("Text"), m_fgWell, m_fgHexField));
+    stack->addWidget(fontRow());
+    stack->addWidget(sizeRow());
+    stack->addWidget(preview());
+    stack->addWidget(m_resetButton, 0, Qt::AlignLeft);
+    stack->addWidget(writeFailedLine());
+    stack->addStretch(1);
+
+    connect(m_bgWell, &ColorButton::colorPicked, this,
+            [this](const QColor& colour) { bgChanged(colour); });
+    connect(m_fgWell, &ColorButton::colorPicked, this,
+            [this](const QColor& colour) { fgChanged(colour); });
+    connect(m_bgHexField, &QLineEdit::editingFinished, this, [this] { bgHexChanged(); });
+    connect(m_fgHexField, &QLineEdit::editingFinished, this, [this] { fgHexChanged(); });
+}
+
+QLabel* SettingsWindowController::writeFailedLine() {
+    m_writeFailedLabel->setFont(systemFont(12));
+    m_writeFailedLabel->setWordWrap(true);
+    m_writeFailedLabel->setObjectName(QStringLiteral("stampletWriteFailed"));
+    setTextColour(m_writeFailedLabel, QColor(0xc0, 0x1c, 0x28));
+    m_writeFailedLabel->hide();
+    return m_writeFailedLabel;
+}
+
+QLabel* SettingsWindowController::caption(const QString& text) const {
+    auto* label = new QLabel(text, m_window.get());
+    label->setFont(systemFont(13));
+    label->setFixedWidth(captionWidth);
+    setTextColour(label, secondaryLabelColour(m_window->palette()));
+    return label;
+}
+
+QWidget* SettingsWindowController::horizontalDivider() const {
+    auto* divider = new RoundedBox(m_window.get());
+    divider->setCornerRadius(0);
+    divider->setFillColor(m_window->palette().color(QPalette::Mid));
+    divider->setFixedHeight(1);
+    return divider;
+}
+
+QWidget* SettingsWindowController::enableRow() {
+    auto* row = new QWidget(m_window.get());
+    auto* layout = rowLayout(row, 12);
+    auto* label = new QLabel(QStringLiteral("Show tooltip on selection"), row);
+    label->setFont(systemFont(13));
+    label->setBuddy(m_enabledSwitch);
+    m_enabledSwitch->setAccessibleName(label->text());
+    layout->addWidget(label);
+    layout->addStretch(1);
+    layout->addWidget(m_enabledSwitch);
+    // clicked, not toggled: only the user's change is a setting to store.
+    connect(m_enabledSwitch, &QCheckBox::clicked, this, [this](bool on) { enabledChanged(on); });
+    return row;
+}
+
+QWidget* SettingsWindowController::colorRow(const QString& captionText, ColorButton* well,
+                                            QLineEdit* hexField) {
+    auto* row = new QWidget(m_window.get());
+    auto* layout = rowLayout(row, 12);
+    QLabel* label = caption(captionText);
+    well->setFixedSize(44, 26);
+    well->setAccessibleName(captionText + QStringLiteral(" colour"));
+    hexField->setFont(monospacedFont(12));
+    hexField->setPlaceholderText(QStringLiteral("#RRGGBB"));
+    hexField->setFixedWidth(hexFieldWidth);
+    hexField->setAccessibleName(captionText + QStringLiteral(" colour as hex"));
+    label->setBuddy(hexField);
+    layout->addWidget(label);
+    layout->addWidget(well);
+    layout->addWidget(hexField);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* SettingsWindowController::fontRow() {
+    auto* row = new QWidget(m_window.get());
+    auto* layout = rowLayout(row, 12);
+    m_fontLabel->setFont(systemFont(12));
+    m_chooseFontButton = new QPushButton(QStringLiteral("Choose\u2026"), row);
+    m_chooseFontButton->setFont(systemFont(13));
+    m_chooseFontButton->setAutoDefault(false);
+    connect(m_chooseFontButton, &QPushButton::clicked, this, [this] { chooseFontTapped(); });
+    layout->addWidget(caption(QStringLiteral("Font")));
+    layout->addWidget(m_fontLabel, 1);
+    layout->addWidget(m_chooseFontButton);
+    return row;
+}
+
+QWidget* SettingsWindowController::sizeRow() {
+    auto* row = new QWidget(m_window.get());
+    auto* layout = rowLayout(row, 8);
+    QLabel* label = caption(QStringLiteral("Size"));
+    label->setBuddy(m_sizeField);
+    m_sizeField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sizeField->setFixedWidth(sizeFieldWidth);
+    m_sizeField->setFont(systemFont(13));
+    m_sizeField->setValidator(new QIntValidator(static_cast<int>(smallestSize),
+                                                static_cast<int>(largestSize), m_sizeField));
+    m_sizeField->setAccessibleName(QStringLiteral("Font size"));
+    m_sizeField->installEventFilter(this);
+    m_sizeStepper->setRange(smallestSize, largestSize);
+    m_sizeStepper->setIncrement(1);
+    m_sizeStepper->setFixedHeight(m_sizeField->sizeHint().height());
+    m_sizeStepper->setAccessibleName(QStringLiteral("Font size stepper"));
+    connect(m_sizeField, &QLineEdit::editingFinished, this, [this] { sizeFieldChanged(); });
+    connect(m_sizeStepper, &Stepper::valueChanged, this,
+            [this](double points) { sizeStepperChanged(points); });
+    layout->addWidget(label);
+    layout->addWidget(m_sizeField);
+    layout->addWidget(m_sizeStepper);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* SettingsWindowController::preview() {
+    m_previewContainer->setFillColor(QColor(0, 0, 0, qRound(0.35 * 255)));
+    m_previewContainer->setCornerRadius(4);
+    m_previewContainer->setFixedHeight(previewHeight);
+    m_previewContainer->setCentreChildren(true);
+    m_previewPill->setCornerRadius(4);
+    auto* pillLayout = new QHBoxLayout(m_previewPill);
+    pillLayout->setContentsMargins(10, 5, 10, 5);
+    pillLayout->setSpacing(0);
+    pillLayout->addWidget(m_previewLabel);
+    m_previewLabel->setAlignment(Qt::AlignCenter);
+    m_previewLabel->setTextFormat(Qt::PlainText);
+    return m_previewContainer;
+}
+
+} // namespace stamplet

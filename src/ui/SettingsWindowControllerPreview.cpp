@@ -1,0 +1,91 @@
+// The settings window showing the stored preferences: the controls' values and the preview pill.
+#include "ui/ColorButton.h"
+#include "ui/ElidedLabel.h"
+#include "ui/HexColor.h"
+#include "ui/Preferences.h"
+#include "ui/RoundedBox.h"
+#include "ui/SettingsWindowController.h"
+#include "ui/SettingsWindowMetrics.h"
+#include "ui/Stepper.h"
+#include "ui/ToggleSwitch.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace stamplet {
+
+using namespace SettingsWindowMetrics;
+
+namespace {
+
+// "DejaVu Sans Mono" for the regular face, "DejaVu Sans Mono Bold" for another one.
+QString displayName(const QFont& font) {
+    const QFontInfo info(font);
+    static const QStringList regularStyles = {QStringLiteral("Regular"), QStringLiteral("Book"),
+                                              QStringLiteral("Normal"), QStringLiteral("Roman")};
+    const QString style = info.styleName();
+    if (style.isEmpty() || regularStyles.contains(style, Qt::CaseInsensitive))
+        return info.family();
+    return info.family() + QLatin1Char(' ') + style;
+}
+
+// Whole numbers, as the size field shows them: halves go to the even neighbour.
+QString sizeText(double points) {
+    return QString::number(std::nearbyint(points), 'f', 0);
+}
+
+} // namespace
+
+// ---- Presenting the stored preferences
+
+void SettingsWindowController::loadInitialValues() {
+    m_enabledSwitch->setChecked(Preferences::tooltipEnabled());
+    const QColor background = Preferences::tooltipBackground();
+    const QColor foreground = Preferences::tooltipForeground();
+    m_bgWell->setColor(background);
+    m_fgWell->setColor(foreground);
+    m_bgHexField->setText(HexColor::text(background));
+    m_fgHexField->setText(HexColor::text(foreground));
+    m_bgHexField->setModified(false);
+    m_fgHexField->setModified(false);
+    showSize(Preferences::tooltipFontSize());
+    updateFontLabel();
+}
+
+void SettingsWindowController::refreshPreview() {
+    m_previewPill->setFillColor(Preferences::tooltipBackground());
+    setTextColour(m_previewLabel, Preferences::tooltipForeground());
+    m_previewLabel->setFont(Preferences::tooltipFont());
+    m_previewPill->adjustSize();
+    m_previewContainer->centreChildren();
+}
+
+void SettingsWindowController::updateFontLabel() {
+    const QFont font = Preferences::tooltipFont();
+    const QString size = QString::number(std::trunc(font.pointSizeF()), 'f', 0);
+    m_fontLabel->setText(displayName(font) + QStringLiteral(" \u00B7 ") + size +
+                         QStringLiteral("pt"));
+}
+
+// Shows the size unchanged, even outside the 8 to 36 that the controls offer.
+void SettingsWindowController::showSize(double points) {
+    m_sizeField->setText(sizeText(points));
+    m_sizeField->setModified(false);
+    m_sizeStepper->setValue(points);
+}
+
+} // namespace stamplet

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+// What the parts of the settings window (layout, behaviour, preview) share: its fixed sizes,
+// the size range its controls offer, and how it colours text.
+namespace stamplet::SettingsWindowMetrics {
+
+inline const QString previewText = QStringLiteral("2025-01-01T00:00:00Z");
+
+inline constexpr QSize initialContentSize(440, 360);
+inline constexpr int captionWidth = 110;
+inline constexpr int hexFieldWidth = 108;
+inline constexpr int sizeFieldWidth = 56;
+inline constexpr int previewHeight = 56;
+inline constexpr double smallestSize = 8;
+inline constexpr double largestSize = 36;
+
+inline void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace stamplet::SettingsWindowMetrics
