@@ -56,7 +56,6 @@ public:
     void quit();
 
     const std::optional<std::string>& currentISO() const { return currentISO_; }
-    const std::vector<MenuEntry>& menu() const { return menu_; }
 
 private:
     void buildMenu();

@@ -36,7 +36,6 @@ public:
     // Asks the watcher to show the item, again after the watcher restarted.
     // registrationFailed() reports a refusal.
     void registerWithWatcher();
-    QString serviceName() const { return serviceName_; }
 
     void setTitle(const std::string& title) override;
     void setHandlers(Handlers handlers) override;

@@ -19,8 +19,6 @@ public:
     // from the environment at each call.
     static QString defaultFilePath();
 
-    const QString& filePath() const { return m_filePath; }
-
     std::optional<bool> boolValue(std::string_view key) const override;
     std::optional<double> doubleValue(std::string_view key) const override;
     std::optional<std::string> stringValue(std::string_view key) const override;

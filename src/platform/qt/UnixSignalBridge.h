@@ -14,8 +14,6 @@ public:
     explicit UnixSignalBridge(QObject* parent = nullptr);
     ~UnixSignalBridge() override;
 
-    bool isInstalled() const { return notifier_ != nullptr; }
-
 Q_SIGNALS:
     void terminationRequested(int signalNumber);
 
