@@ -1,4 +1,6 @@
 // Cost of recognising and displaying each format, and of refusing text that is no timestamp.
+// parseAndDisplay makes the std::string that the tray keeps; parseAndWrite writes the same text
+// into a buffer, as decode does.
 // Run from a Release build: build-rel/bench/ParseBenchmark
 #include "core/EpochParser.h"
 
@@ -14,6 +16,25 @@ void parseAndDisplay(benchmark::State& state, const std::string& text) {
         const auto parsed = parse(text);
         std::string iso = stamplet::isoString(*parsed);
         benchmark::DoNotOptimize(iso);
+    }
+}
+
+// The allocation-free form that decode uses.
+void parseAndWrite(benchmark::State& state, const std::string& text) {
+    char iso[stamplet::maxIsoStringLength];
+    for (auto _ : state) {
+        const auto parsed = parse(text);
+        benchmark::DoNotOptimize(stamplet::writeIsoString(*parsed, iso));
+        benchmark::ClobberMemory();
+    }
+}
+
+void writeOnly(benchmark::State& state, stamplet::ParsedEpoch parsed) {
+    char iso[stamplet::maxIsoStringLength];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(parsed);
+        benchmark::DoNotOptimize(stamplet::writeIsoString(parsed, iso));
+        benchmark::ClobberMemory();
     }
 }
 
@@ -74,6 +95,19 @@ BENCHMARK_CAPTURE(parseAndDisplay, uuidV6, std::string("1ee833b0-4c29-6687-8def-
 BENCHMARK_CAPTURE(parseAndDisplay, uuidV7, std::string("018bcfe5-6800-7abc-8def-0123456789ab"));
 BENCHMARK_CAPTURE(parseAndDisplay, snowflake, std::string("1724551110456246272"));
 BENCHMARK_CAPTURE(parseAndDisplay, secondsWithWhitespace, std::string("  1700000000\r\n"));
+
+BENCHMARK_CAPTURE(parseAndWrite, seconds, std::string("1700000000"));
+BENCHMARK_CAPTURE(parseAndWrite, secondsWithFraction, std::string("1700000000.123456"));
+BENCHMARK_CAPTURE(parseAndWrite, milliseconds, std::string("1700000000123"));
+BENCHMARK_CAPTURE(parseAndWrite, microseconds, std::string("1700000000123456"));
+BENCHMARK_CAPTURE(parseAndWrite, objectId, std::string("6553f1000000000000000000"));
+BENCHMARK_CAPTURE(parseAndWrite, ulid, std::string("01HF7YAT00ABCDEFGHJKMNPQRS"));
+BENCHMARK_CAPTURE(parseAndWrite, uuidV7, std::string("018bcfe5-6800-7abc-8def-0123456789ab"));
+BENCHMARK_CAPTURE(parseAndWrite, snowflake, std::string("1724551110456246272"));
+BENCHMARK_CAPTURE(parseAndWrite, secondsWithWhitespace, std::string("  1700000000\r\n"));
+
+BENCHMARK_CAPTURE(writeOnly, wholeSeconds, stamplet::ParsedEpoch{1700000000.0, false});
+BENCHMARK_CAPTURE(writeOnly, milliseconds, stamplet::ParsedEpoch{1700000000.123, true});
 
 BENCHMARK_CAPTURE(displayOnly, wholeSeconds, stamplet::ParsedEpoch{1700000000.0, false});
 BENCHMARK_CAPTURE(displayOnly, milliseconds, stamplet::ParsedEpoch{1700000000.123, true});

@@ -17,6 +17,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS stamplet RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The tray program, loaded by the binary (see src/app/CMakeLists.txt). A private library:
+# no SONAME, not on the linker's path, and mode 0644 as Debian wants for shared libraries.
+install(TARGETS stamplet_tray LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}/stamplet"
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The desktop entry is named after the program (`stamplet.desktop`), matching the desktop file
 # name the program announces and its WM_CLASS, so launchers tie its windows to this entry.
@@ -35,7 +39,10 @@ install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 # The panel icon the StatusNotifierItem names: a one-colour symbolic clock that desktops recolour
 # to the panel's text colour, so it stays visible on light and dark panels alike.
+# The dotted and the checked forms show a ready value and a copy on panels without a text label.
 install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-symbolic.svg"
+    "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-ready-symbolic.svg"
+    "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-copied-symbolic.svg"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
     install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/${size}x${size}/apps/stamplet.png"
@@ -97,6 +104,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SVG. Without them the tray item has no icon. The X11 platform plugin (libqxcb.so) needs no
 # entry: on Debian 12 it ships in libqt6gui6, which the binary links against directly.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Local times name the user's zone from the system's zone database; without it they are UTC.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata")
 # The StatusNotifierItem label needs a host for it; GNOME Shell has none without this extension.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `stamplet decode` on a million mixed lines from standard input (every recognised format,
-# with surrounding whitespace, and lines that are no timestamp).
-# Usage: scripts/bench-decode.sh [path/to/stamplet] [line count]
+# with surrounding whitespace, and lines that are no timestamp) against `cat` of the same file,
+# in turns within one run, and prints the medians and their ratio.
+# Usage: scripts/bench-decode.sh [path/to/stamplet] [line count] [runs]
 # Build a Release binary first, e.g.
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target stamplet
 set -euo pipefail
@@ -9,6 +10,7 @@ cd "$(dirname "$0")/.."
 
 bin=${1:-${STAMPLET_BIN:-build-rel/src/app/stamplet}}
 lines=${2:-1000000}
+runs=${3:-7}
 [ -x "$bin" ] || { echo "bench-decode: no stamplet binary at $bin" >&2; exit 2; }
 
 work=$(mktemp -d)
@@ -30,14 +32,34 @@ awk -v n="$lines" 'BEGIN {
     }
 }' > "$work/input"
 
-start=$(date +%s%N)
+# Milliseconds of wall time for one run of a command, input from the file, output to a file.
+time_one() {
+    local start end
+    start=$(date +%s%N)
+    "$@" < "$work/input" > "$work/output" || true
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000 ))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# One untimed run of each first, so both read the input from the page cache.
+cat < "$work/input" > /dev/null
 status=0
 "$bin" decode < "$work/input" > "$work/output" || status=$?
-end=$(date +%s%N)
-
 out_lines=$(wc -l < "$work/output")
 recognised=$(grep -c . "$work/output" || true)
-elapsed_ms=$(( (end - start) / 1000000 ))
-echo "decode: $lines lines ($(wc -c < "$work/input") bytes) in ${elapsed_ms} ms;" \
-     "$out_lines output lines, $recognised recognised, exit status $status"
 [ "$out_lines" -eq "$lines" ] || { echo "bench-decode: wrong number of output lines" >&2; exit 1; }
+
+: > "$work/decode-us"
+: > "$work/cat-us"
+for _ in $(seq "$runs"); do
+    time_one "$bin" decode >> "$work/decode-us"
+    time_one cat >> "$work/cat-us"
+done
+decode_us=$(median < "$work/decode-us")
+cat_us=$(median < "$work/cat-us")
+echo "decode: $lines lines ($(wc -c < "$work/input") bytes), $recognised recognised, exit status $status"
+awk -v d="$decode_us" -v c="$cat_us" -v n="$runs" 'BEGIN {
+    printf "median of %d runs: decode %.1f ms, cat %.1f ms, decode/cat %.1fx\n", n, d / 1000, c / 1000, d / c
+}'

@@ -8,16 +8,22 @@ mode=${1:---test}
 build_pkgs=(
   build-essential cmake pkg-config ninja-build clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  libgl-dev libvulkan-dev libxkbcommon-dev
-  libx11-dev libxi-dev libxfixes-dev
-  fonts-dejavu-core
+  libgl-dev libvulkan-dev libxkbcommon-dev qt6-wayland
+  libx11-dev libxi-dev libxfixes-dev libxcb1-dev libxcb-xfixes0-dev
+  libwayland-dev libwayland-bin wayland-protocols
+  fonts-dejavu-core tzdata
   file
 )
 test_pkgs=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ccache
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
-  dbus dbus-x11 jq systemd
+  dbus dbus-x11 jq systemd time
+  sway foot wl-clipboard xwayland weston
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
+  # the real panels of the end-to-end tests, configured through GSettings (dconf) and xfconf
+  gnome-shell gnome-shell-extension-appindicator xfce4-panel xfconf
+  mate-panel mate-indicator-applet ayatana-indicator-application
+  gsettings-desktop-schemas libglib2.0-bin dconf-gsettings-backend dconf-service
 )
 
 pkgs=("${build_pkgs[@]}")

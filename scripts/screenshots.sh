@@ -4,7 +4,7 @@
 #                       value shown as the icon's tooltip (an XEmbed tray shows no text label)
 #   docs/tray-menu.png  the menu a right click opens
 # and then the scripts that make docs/tooltip.png, docs/settings-window.png and
-# docs/sni-properties.png.
+# docs/gnome-top-bar.png (a real GNOME Shell top bar).
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build-test, the tree scripts/test.sh
 # builds; the settings window and panel item scripts need its widget_tests and sni_test_watcher)
 set -euo pipefail

@@ -1,11 +1,15 @@
 #include "app/CommandLine.h"
 
+#include "app/BufferedOutput.h"
 #include "app/DecodeCommand.h"
+#include "app/SystemTimeZone.h"
 
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace stamplet {
 
@@ -15,22 +19,34 @@ constexpr int allRecognised = 0;
 constexpr int someNotRecognised = 1;
 constexpr int usageError = 2;
 
+constexpr std::string_view versionText = "stamplet " STAMPLET_VERSION "\n";
+
 constexpr std::string_view helpText =
     R"(Usage: stamplet [COMMAND]
 Shows copied and selected timestamps as ISO-8601 UTC text in the system tray.
 Without a command, the tray program starts.
 
 Commands:
-  decode [TEXT...]  Print each TEXT as ISO-8601 UTC text, one line each, or an
+  decode [OPTION...] [TEXT...]
+                    Print each TEXT as ISO-8601 UTC text, one line each, or an
                     empty line when it is not a recognised timestamp. Without
-                    TEXT, each line of standard input is a text. Put -- before
-                    texts that begin with --.
+                    TEXT, each line of standard input is a text. Options may
+                    come before or after the texts; -- ends them.
+
+Options of decode:
+  --local           Print the time in the local time zone (TZ, else the
+                    system's zone, else UTC) with its offset, e.g.
+                    2023-11-14T23:13:20+01:00.
+  --kind            Add a tab and what the text was read as, e.g. unix-seconds.
+  --format=FORMAT   text (the default) or json: one JSON object per line with
+                    the input, kind, utc, epochMilliseconds, local, zone and
+                    otherReadings, or "recognised":false.
 
 Options:
   -h, --help        Show this help and exit.
   --version         Show the version and exit.
 
-Recognised texts (surrounding whitespace is ignored):
+Recognised texts (surrounding whitespace is ignored; at most 4096 bytes):
   Unix time         10 digits (seconds), 10 digits with a fraction,
                     13 digits (milliseconds), 16 digits (microseconds)
   object id         24 hexadecimal digits, the first 8 are seconds
@@ -38,9 +54,11 @@ Recognised texts (surrounding whitespace is ignored):
   UUID              hyphenated UUID of version 1, 6 or 7
   Snowflake id      17 to 19 digits (Twitter epoch)
 Only instants from 2001-01-01T00:00:00Z to 2099-12-31T23:59:59Z are accepted.
+Other readings: 19 digits may also be Unix nanoseconds, and 17 to 19 digits a
+Snowflake id with Discord's epoch (2015); JSON output lists them.
 
-Exit status of decode: 0 when every text was recognised, 1 when at least one
-was not, 2 on a usage error or when input or output fails.
+Exit status: 0 when every text was recognised, 1 when at least one was not,
+2 on a usage error or when input or output fails.
 )";
 
 // Arguments are echoed in error messages; control bytes would break the one-line message.
@@ -61,34 +79,106 @@ bool isHelpOption(std::string_view argument) {
     return argument == "--help" || argument == "-h";
 }
 
-int runDecode(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-              std::ostream& err) {
-    int first = 2;
-    // Options come before the texts. A single "-" starts no option, so negative numbers stay
-    // texts (which are not timestamps, and decode to an empty line).
-    if (first < argc) {
-        const std::string_view argument = argv[first];
-        if (isHelpOption(argument)) {
-            out << helpText;
-            return out ? allRecognised : usageError;
-        }
-        if (argument == "--")
-            ++first;
-        else if (argument.size() > 2 && argument.substr(0, 2) == "--")
-            return reportUsageError(err, "decode: unknown option '" + printable(argument) + "'");
-    }
-
-    DecodeCommand command(out);
-    if (first < argc) {
-        for (int index = first; index < argc; ++index)
-            command.decode(argv[index]);
-    } else if (!command.decodeLines(in)) {
-        command.flush();
-        err << "stamplet: cannot read standard input\n";
+// Writes a whole text to the output; a failed write is reported with its reason.
+int writeText(std::ostream& out, std::ostream& err, std::string_view text) {
+    BufferedOutput output(out);
+    output.append(text);
+    if (!output.flush()) {
+        err << "stamplet: cannot write the output: " << output.failure() << '\n';
         return usageError;
     }
-    if (!command.flush()) {
-        err << "stamplet: cannot write the output\n";
+    return allRecognised;
+}
+
+// An argument that starts with "-" and a letter, or "--" and anything, is an option; so "-"
+// alone and negative numbers stay texts (which are not timestamps).
+bool looksLikeOption(std::string_view argument) {
+    if (argument.size() < 2 || argument[0] != '-')
+        return false;
+    const char next = argument[1];
+    return next == '-' || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+}
+
+struct DecodeArguments {
+    DecodeCommand::Options options;
+    std::vector<std::string_view> texts;
+    bool help = false;
+    bool version = false;
+    std::string error; // a usage error, when not empty
+};
+
+DecodeArguments usageProblem(std::string message) {
+    DecodeArguments arguments;
+    arguments.error = std::move(message);
+    return arguments;
+}
+
+DecodeArguments parseDecodeArguments(int argc, const char* const* argv) {
+    DecodeArguments parsed;
+    bool optionsEnded = false;
+    for (int index = 2; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (optionsEnded || !looksLikeOption(argument)) {
+            parsed.texts.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (isHelpOption(argument)) {
+            parsed.help = true;
+        } else if (argument == "--version") {
+            parsed.version = true;
+        } else if (argument == "--local") {
+            parsed.options.local = true;
+        } else if (argument == "--kind") {
+            parsed.options.kind = true;
+        } else if (argument == "--format" || argument.starts_with("--format=")) {
+            std::string_view value;
+            if (argument != "--format")
+                value = argument.substr(std::string_view("--format=").size());
+            else if (index + 1 < argc)
+                value = argv[++index];
+            else
+                return usageProblem("decode: --format needs a value: text or json");
+            if (value == "text")
+                parsed.options.format = DecodeCommand::Format::text;
+            else if (value == "json")
+                parsed.options.format = DecodeCommand::Format::json;
+            else
+                return usageProblem("decode: unknown format '" + printable(value) +
+                                    "' (use text or json)");
+        } else {
+            return usageProblem("decode: unknown option '" + printable(argument) + "'");
+        }
+    }
+    return parsed;
+}
+
+int runDecode(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+              std::ostream& err) {
+    const DecodeArguments arguments = parseDecodeArguments(argc, argv);
+    if (!arguments.error.empty())
+        return reportUsageError(err, arguments.error);
+    if (arguments.help)
+        return writeText(out, err, helpText);
+    if (arguments.version)
+        return writeText(out, err, versionText);
+
+    SystemTimeZone::reload();
+    const SystemTimeZone zone;
+    BufferedOutput output(out);
+    DecodeCommand command(output, arguments.options, zone);
+    bool readOk = true;
+    if (!arguments.texts.empty()) {
+        for (const std::string_view text : arguments.texts)
+            command.decode(text);
+    } else {
+        readOk = command.decodeLines(in);
+    }
+    if (!output.flush()) {
+        err << "stamplet: cannot write the output: " << output.failure() << '\n';
+        return usageError;
+    }
+    if (!readOk) {
+        err << "stamplet: cannot read standard input: " << command.readFailure() << '\n';
         return usageError;
     }
     return command.allRecognised() ? allRecognised : someNotRecognised;
@@ -98,9 +188,7 @@ int runStandalone(int argc, const char* const* argv, std::ostream& out, std::ost
                   std::string_view text) {
     if (argc > 2)
         return reportUsageError(err, "unexpected argument '" + printable(argv[2]) + "'");
-    out << text;
-    out.flush();
-    return out ? allRecognised : usageError;
+    return writeText(out, err, text);
 }
 
 } // namespace
@@ -115,7 +203,7 @@ std::optional<int> CommandLine::run(int argc, const char* const* argv, std::istr
     if (isHelpOption(command))
         return runStandalone(argc, argv, out, err, helpText);
     if (command == "--version")
-        return runStandalone(argc, argv, out, err, "stamplet " STAMPLET_VERSION "\n");
+        return runStandalone(argc, argv, out, err, versionText);
     if (!command.empty() && command.front() == '-')
         return reportUsageError(err, "unknown option '" + printable(command) + "'");
     return reportUsageError(err, "unknown command '" + printable(command) + "'");

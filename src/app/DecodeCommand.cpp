@@ -1,56 +1,140 @@
 #include "app/DecodeCommand.h"
 
+#include "app/JsonText.h"
 #include "core/EpochParser.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
-#include <vector>
 
 namespace stamplet {
 
 namespace {
 
-constexpr std::size_t blockSize = std::size_t{1} << 16;
+constexpr std::size_t readBlockSize = std::size_t{1} << 18;
+// The longest text line: local time with offset, a tab and the longest kind identifier.
+constexpr std::size_t maxTextLineLength = maxIsoStringWithOffsetLength + 1 + 32 + 1;
+
+std::int64_t floorSeconds(std::int64_t milliseconds) {
+    return milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
+}
+
+void appendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void appendIso(std::string& out, const ParsedEpoch& parsed) {
+    char text[maxIsoStringLength];
+    out.append(text, writeIsoString(parsed, text));
+}
 
 } // namespace
 
-DecodeCommand::DecodeCommand(std::ostream& output) : out(output) {
-    pendingOutput.reserve(2 * blockSize);
-}
+DecodeCommand::DecodeCommand(BufferedOutput& out, Options options, const TimeZoneSource& zone)
+    : out_(out), options_(options), zone_(zone) {}
 
 void DecodeCommand::decode(std::string_view text) {
+    if (text.size() > maxTextBytes) {
+        writeUnrecognised(std::nullopt);
+        return;
+    }
     if (const auto parsed = EpochParser::parse(text))
-        pendingOutput += isoString(*parsed);
+        writeRecognised(text, *parsed);
     else
-        ++unrecognisedCount;
-    pendingOutput += '\n';
-    if (pendingOutput.size() >= blockSize)
-        flush();
+        writeUnrecognised(text);
 }
 
-bool DecodeCommand::flush() {
-    if (!pendingOutput.empty() && !writeFailed) {
-        out.write(pendingOutput.data(), static_cast<std::streamsize>(pendingOutput.size()));
-        out.flush();
-        writeFailed = !out;
+std::size_t DecodeCommand::writeLocal(const ParsedEpoch& parsed, char* out) const {
+    const LocalOffset offset = zone_.offsetAt(floorSeconds(displayedMilliseconds(parsed)));
+    return writeIsoStringWithOffset(parsed, offset.seconds, out);
+}
+
+void DecodeCommand::writeRecognised(std::string_view text, const ParsedEpoch& parsed) {
+    if (options_.format == Format::json) {
+        writeJson(text, &parsed);
+        return;
     }
-    pendingOutput.clear();
-    return !writeFailed;
+    char* line = out_.reserve(maxTextLineLength);
+    std::size_t length = options_.local ? writeLocal(parsed, line) : writeIsoString(parsed, line);
+    if (options_.kind) {
+        const std::string_view kind = kindIdentifier(parsed.kind);
+        line[length++] = '\t';
+        std::memcpy(line + length, kind.data(), kind.size());
+        length += kind.size();
+    }
+    line[length++] = '\n';
+    out_.commit(length);
+}
+
+void DecodeCommand::writeUnrecognised(std::optional<std::string_view> text) {
+    ++unrecognisedCount_;
+    if (options_.format == Format::json)
+        writeJson(text, nullptr);
+    else
+        out_.append('\n');
+}
+
+// {"input":"1700000000","recognised":true,"kind":"unix-seconds","utc":"2023-11-14T22:13:20Z",
+//  "epochMilliseconds":1700000000000,"local":"2023-11-14T23:13:20+01:00","zone":"CET",
+//  "otherReadings":[{"kind":...,"utc":...,"epochMilliseconds":...}]}
+// A text too long to be kept has "input":null.
+void DecodeCommand::writeJson(std::optional<std::string_view> text, const ParsedEpoch* parsed) {
+    line_.clear();
+    line_ += "{\"input\":";
+    if (text)
+        JsonText::appendQuoted(line_, *text);
+    else
+        line_ += "null";
+    if (parsed == nullptr) {
+        line_ += ",\"recognised\":false}\n";
+        out_.append(line_);
+        return;
+    }
+    line_ += ",\"recognised\":true,\"kind\":\"";
+    line_ += kindIdentifier(parsed->kind);
+    line_ += "\",\"utc\":\"";
+    appendIso(line_, *parsed);
+    line_ += "\",\"epochMilliseconds\":";
+    appendNumber(line_, displayedMilliseconds(*parsed));
+    const LocalOffset offset = zone_.offsetAt(floorSeconds(displayedMilliseconds(*parsed)));
+    char local[maxIsoStringWithOffsetLength];
+    line_ += ",\"local\":\"";
+    line_.append(local, writeIsoStringWithOffset(*parsed, offset.seconds, local));
+    line_ += "\",\"zone\":";
+    JsonText::appendQuoted(line_, offset.name());
+    line_ += ",\"otherReadings\":[";
+    bool first = true;
+    for (const OtherReading& other : parsed->otherReadings()) {
+        const ParsedEpoch reading{other.date, true, other.kind};
+        line_ += first ? "{\"kind\":\"" : ",{\"kind\":\"";
+        first = false;
+        line_ += kindIdentifier(other.kind);
+        line_ += "\",\"utc\":\"";
+        appendIso(line_, reading);
+        line_ += "\",\"epochMilliseconds\":";
+        appendNumber(line_, displayedMilliseconds(reading));
+        line_ += '}';
+    }
+    line_ += "]}\n";
+    out_.append(line_);
 }
 
 // Standard input is read straight from its descriptor: a read returns as soon as some input is
-// there, so lines typed or piped in slowly are answered at once instead of after 64 KiB. Other
-// streams (tests, files) go through their stream buffer.
-std::size_t DecodeCommand::readBlock(std::istream& in, char* buffer, std::size_t capacity,
-                                     bool& failed) {
+// there, so lines typed or piped in slowly are answered at once instead of after a full block.
+// Other streams (tests, files) go through their stream buffer.
+std::size_t DecodeCommand::readBlock(std::istream& in, char* buffer, std::size_t capacity) {
     if (in.rdbuf() == std::cin.rdbuf()) {
         for (;;) {
             const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
             if (count >= 0)
                 return static_cast<std::size_t>(count);
             if (errno != EINTR) {
-                failed = true;
+                readFailure_ = std::strerror(errno);
                 return 0;
             }
         }
@@ -60,31 +144,45 @@ std::size_t DecodeCommand::readBlock(std::istream& in, char* buffer, std::size_t
 }
 
 bool DecodeCommand::decodeLines(std::istream& in) {
-    std::vector<char> block(blockSize);
-    std::string unfinishedLine; // a line that runs past the end of a block
-    bool readFailed = false;
+    const auto block = std::make_unique_for_overwrite<char[]>(readBlockSize);
+    std::string unfinishedLine; // the start of a line that runs past the end of a block
+    unfinishedLine.reserve(maxTextBytes);
+    bool overlong = false; // the current line is past maxTextBytes and is being skipped
     for (;;) {
-        const std::size_t count = readBlock(in, block.data(), block.size(), readFailed);
+        const std::size_t count = readBlock(in, block.get(), readBlockSize);
         if (count == 0)
             break;
-        std::string_view rest(block.data(), count);
+        std::string_view rest(block.get(), count);
         for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-            if (unfinishedLine.empty()) {
-                decode(rest.substr(0, end));
+            const std::string_view line = rest.substr(0, end);
+            if (overlong) {
+                writeUnrecognised(std::nullopt);
+            } else if (unfinishedLine.empty()) {
+                decode(line);
+            } else if (unfinishedLine.size() + line.size() > maxTextBytes) {
+                writeUnrecognised(std::nullopt);
             } else {
-                unfinishedLine.append(rest.substr(0, end));
+                unfinishedLine.append(line);
                 decode(unfinishedLine);
-                unfinishedLine.clear();
             }
+            overlong = false;
+            unfinishedLine.clear();
             rest.remove_prefix(end + 1);
         }
-        unfinishedLine.append(rest);
-        if (!flush())
-            return true; // the write failure is reported by flush(); no use reading further
+        if (!overlong && unfinishedLine.size() + rest.size() > maxTextBytes) {
+            overlong = true;
+            unfinishedLine.clear();
+        }
+        if (!overlong)
+            unfinishedLine.append(rest);
+        if (!out_.flush())
+            return true; // the write failure is the caller's to report; no use reading further
     }
-    if (!unfinishedLine.empty())
+    if (overlong)
+        writeUnrecognised(std::nullopt);
+    else if (!unfinishedLine.empty())
         decode(unfinishedLine);
-    return !readFailed;
+    return readFailure_.empty();
 }
 
 } // namespace stamplet

@@ -1,37 +1,60 @@
 #pragma once
 
+#include "app/BufferedOutput.h"
+#include "core/ParsedEpoch.h"
+#include "core/ports/TextLimits.h"
+#include "core/ports/TimeZoneSource.h"
+
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace stamplet {
 
-// `stamplet decode`: writes one line per text, the text's ISO display form or an empty line
-// when it is not a recognised timestamp. Output is collected in large blocks, so a million
-// lines cost a few hundred writes rather than a million.
+// `stamplet decode`: writes one line per text. In text form that is the text's ISO display form
+// (or its local time with --local, followed by a tab and its kind with --kind), or an empty line
+// when it is not a recognised timestamp. In JSON form it is one object per text.
 class DecodeCommand {
 public:
-    explicit DecodeCommand(std::ostream& out);
+    enum class Format { text, json };
+
+    struct Options {
+        Format format = Format::text;
+        bool local = false;
+        bool kind = false;
+    };
+
+    // The same bound as for clipboard and selection texts: a longer text is not recognised, and
+    // a longer input line is read through to its end without being kept.
+    static constexpr std::size_t maxTextBytes = kMaxReadableTextBytes;
+
+    DecodeCommand(BufferedOutput& out, Options options, const TimeZoneSource& zone);
 
     void decode(std::string_view text);
 
     // Decodes every line of the stream. Lines end at LF, which is not part of the text; a
-    // last line without LF is a text too. Returns false when the stream cannot be read.
+    // last line without LF is a text too. Returns false when the stream cannot be read, with
+    // the reason in readFailure().
     bool decodeLines(std::istream& in);
 
-    // Writes what is still buffered. Returns false when the output cannot be written.
-    bool flush();
-
-    bool allRecognised() const { return unrecognisedCount == 0; }
+    bool allRecognised() const { return unrecognisedCount_ == 0; }
+    const std::string& readFailure() const { return readFailure_; }
 
 private:
-    std::size_t readBlock(std::istream& in, char* buffer, std::size_t capacity, bool& failed);
+    std::size_t readBlock(std::istream& in, char* buffer, std::size_t capacity);
+    void writeRecognised(std::string_view text, const ParsedEpoch& parsed);
+    void writeUnrecognised(std::optional<std::string_view> text);
+    void writeJson(std::optional<std::string_view> text, const ParsedEpoch* parsed);
+    std::size_t writeLocal(const ParsedEpoch& parsed, char* out) const;
 
-    std::ostream& out;
-    std::string pendingOutput;
-    std::size_t unrecognisedCount = 0;
-    bool writeFailed = false;
+    BufferedOutput& out_;
+    Options options_;
+    const TimeZoneSource& zone_;
+    std::string line_; // a JSON line being built, kept to reuse its storage
+    std::size_t unrecognisedCount_ = 0;
+    std::string readFailure_;
 };
 
 } // namespace stamplet

@@ -3,37 +3,69 @@
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DisplayProbe.h"
 
+#ifdef STAMPLET_HAVE_WAYLAND
+#include "platform/wayland/WaylandDesktop.h"
+#include "platform/wayland/WaylandDisplayProbe.h"
+#endif
+
 #include <QByteArray>
 #include <QtGlobal>
 
 namespace stamplet {
 
 DesktopFactory DesktopFactory::choose() {
+    const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
+
+#ifdef STAMPLET_HAVE_WAYLAND
+    // A Wayland session whose compositor offers data-control: the clipboard and the primary
+    // selection go through it, whichever app has focus. Qt stays on xcb where Xwayland runs (the
+    // tray, the pill and XInput 2 as in an X11 session), else runs on its wayland plugin. Without
+    // data-control an X server is preferred (GNOME: Xwayland passes the clipboard on); without
+    // either, the Wayland desktop runs and says what will not work.
+    const bool qtMayUseWayland = requested.isEmpty() || requested.startsWith("wayland");
+    if ((qtMayUseWayland || requested == "xcb") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        const WaylandDisplayProbe::Result wayland = WaylandDisplayProbe::probe();
+        const bool x11 = X11DisplayProbe::canConnect();
+        if (wayland.connected && (wayland.dataControl || (!x11 && qtMayUseWayland))) {
+            if (requested.isEmpty())
+                qputenv("QT_QPA_PLATFORM", x11 ? "xcb" : "wayland");
+            return {Backend::Wayland, {}};
+        }
+    }
+#endif
+
     // A platform plugin chosen by the caller other than xcb (the tests run offscreen) gets the
     // X11 desktop, which stays inert where it finds no X server and says so once.
-    const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
     if (!requested.isEmpty() && requested != "xcb")
         return {Backend::X11, {}};
 
     // An X server, in an X11 session or through Xwayland in a Wayland one: Qt on xcb, so that
-    // the XEmbed tray, the pointer and the PRIMARY selection are the X server's. A Wayland
-    // backend (WAYLAND_DISPLAY, XDG_SESSION_TYPE=wayland, data-control offered) goes before
-    // this branch.
+    // the XEmbed tray, the pointer and the PRIMARY selection are the X server's.
     if (X11DisplayProbe::canConnect()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         return {Backend::X11, {}};
     }
 
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on a chain of operator+.
     const QByteArray display = qgetenv("DISPLAY");
-    return {Backend::None, "stamplet: cannot open the X11 display" +
-                               (display.isEmpty() ? std::string() : " " + display.toStdString()) +
-                               "; Stamplet needs an X11 session (DISPLAY)."};
+    std::string failure = "stamplet: cannot open the X11 display";
+    if (!display.isEmpty())
+        failure.append(" ").append(display.constData());
+    failure.append("; Stamplet needs an X11 session (DISPLAY).");
+    return {Backend::None, std::move(failure)};
 }
 
 std::unique_ptr<Desktop> DesktopFactory::make() const {
     switch (backend_) {
     case Backend::X11:
         return std::make_unique<X11Desktop>();
+    case Backend::Wayland:
+#ifdef STAMPLET_HAVE_WAYLAND
+        return std::make_unique<WaylandDesktop>();
+#else
+        break;
+#endif
     case Backend::None:
         break;
     }

@@ -27,6 +27,7 @@ private:
     enum class Backend {
         None,
         X11,
+        Wayland,
     };
 
     DesktopFactory(Backend backend, std::string failure)

@@ -4,10 +4,13 @@
 #include "core/UnicodeWhitespace.h"
 #include "core/Utf8Text.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace stamplet {
 
@@ -64,6 +67,50 @@ bool allHexDigits(std::string_view text) {
     return true;
 }
 
+// Eight characters at once, as one little-endian 64-bit word.
+std::uint64_t loadEight(const char* characters) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, characters, sizeof word);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// Every byte in 0x30..0x39: its high nibble is 3, and still 3 after adding 6. A carry out of one
+// byte only happens when that byte already fails.
+bool isEightDigits(std::uint64_t word) {
+    constexpr std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0;
+    return ((word & highNibbles) | (((word + 0x0606060606060606) & highNibbles) >> 4U)) ==
+           0x3333333333333333;
+}
+
+// The value of eight ASCII digits, first most significant, combined pairwise by multiplication.
+std::uint64_t eightDigitsValue(std::uint64_t word) {
+    word -= 0x3030303030303030;
+    word = word * 10 + (word >> 8U);
+    return (((word & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32U))) +
+            (((word >> 16U) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32U)))) >>
+           32U;
+}
+
+// The value of at most 19 ASCII decimal digits, or nothing when any character is not one.
+std::optional<std::uint64_t> readDecimalDigits(std::string_view text) {
+    std::uint64_t value = 0;
+    for (; text.size() >= 8; text.remove_prefix(8)) {
+        const std::uint64_t word = loadEight(text.data());
+        if (!isEightDigits(word))
+            return std::nullopt;
+        value = value * 100000000 + eightDigitsValue(word);
+    }
+    for (const char character : text) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(character) - '0');
+        if (digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 // For texts already known to be short runs of ASCII digits of the radix (at most 19 decimal or
 // 16 hexadecimal digits), so the value always fits.
 std::uint64_t readUnsigned(std::string_view digits, unsigned radix) {
@@ -73,8 +120,8 @@ std::uint64_t readUnsigned(std::string_view digits, unsigned radix) {
     return value;
 }
 
-ParsedEpoch fromMilliseconds(std::uint64_t milliseconds) {
-    return {static_cast<double>(milliseconds) / 1000.0, true};
+ParsedEpoch fromMilliseconds(std::uint64_t milliseconds, EpochKind kind) {
+    return {static_cast<double>(milliseconds) / 1000.0, true, kind};
 }
 
 // --- Unix time in decimal digits --------------------------------------------------------------
@@ -87,7 +134,7 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
     // Ten digits, ".", at least one digit. The cheap checks at both ends come first so that a
     // long text that merely starts like a timestamp is usually refused without a scan.
     if (text.size() < secondsDigits + 2 || text[secondsDigits] != '.' ||
-        !isAsciiDigit(text.back()) || !allAsciiDigits(text.substr(0, secondsDigits)) ||
+        !isAsciiDigit(text.back()) || !readDecimalDigits(text.substr(0, secondsDigits)) ||
         !allAsciiDigits(text.substr(secondsDigits + 1)))
         return std::nullopt;
     // from_chars rounds correctly to the nearest double however many fraction digits there are.
@@ -96,22 +143,24 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
         std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
     if (error != std::errc{} || end != text.data() + text.size())
         return std::nullopt;
-    return ParsedEpoch{seconds, true};
+    return ParsedEpoch{seconds, true, EpochKind::unixSecondsWithFraction};
 }
 
 std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
     const std::size_t length = text.size();
     // A text of 13 or 16 characters that is not all digits may still be seconds with a fraction.
-    if ((length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) &&
-        allAsciiDigits(text)) {
+    if (length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) {
+        const auto digits = readDecimalDigits(text);
+        if (!digits)
+            return parseSecondsWithFraction(text);
         // Every count that can pass the window is below 2^53, so it converts exactly; larger
         // ones still round to the nearest double like any decimal reading would.
-        const auto count = static_cast<double>(readUnsigned(text, 10));
+        const auto count = static_cast<double>(*digits);
         if (length == secondsDigits)
-            return ParsedEpoch{count, false};
+            return ParsedEpoch{count, false, EpochKind::unixSeconds};
         if (length == millisecondsDigits)
-            return ParsedEpoch{count / 1000.0, true};
-        return ParsedEpoch{count / 1000000.0, true};
+            return ParsedEpoch{count / 1000.0, true, EpochKind::unixMilliseconds};
+        return ParsedEpoch{count / 1000000.0, true, EpochKind::unixMicroseconds};
     }
     return parseSecondsWithFraction(text);
 }
@@ -121,7 +170,8 @@ std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
 std::optional<ParsedEpoch> parseMongoObjectId(std::string_view text) {
     if (text.size() != 24 || !allHexDigits(text))
         return std::nullopt;
-    return ParsedEpoch{static_cast<double>(readUnsigned(text.substr(0, 8), 16)), false};
+    return ParsedEpoch{static_cast<double>(readUnsigned(text.substr(0, 8), 16)), false,
+                       EpochKind::objectId};
 }
 
 // --- ULIDs ------------------------------------------------------------------------------------
@@ -175,7 +225,7 @@ std::optional<ParsedEpoch> parseULID(std::string_view text) {
         const auto digit = ulidValues[static_cast<unsigned char>((*upper)[index])];
         milliseconds = (milliseconds << 5U) | static_cast<std::uint64_t>(digit);
     }
-    return fromMilliseconds(milliseconds);
+    return fromMilliseconds(milliseconds, EpochKind::ulid);
 }
 
 // --- UUIDs of versions 1, 6 and 7 -------------------------------------------------------------
@@ -203,7 +253,7 @@ bool hasUuidShape(std::string_view text) {
 // Splits the tick count into whole milliseconds and leftover ticks before going to double, so a
 // UUID made at an exact millisecond displays that millisecond; converting the 60-bit count to
 // double directly would round it by up to 16 ticks first.
-ParsedEpoch fromGregorianTicks(std::uint64_t count) {
+ParsedEpoch fromGregorianTicks(std::uint64_t count, EpochKind kind) {
     const std::int64_t ticks = static_cast<std::int64_t>(count) - gregorianToUnixTicks;
     std::int64_t milliseconds = ticks / ticksPerMillisecond;
     std::int64_t rest = ticks % ticksPerMillisecond;
@@ -212,7 +262,7 @@ ParsedEpoch fromGregorianTicks(std::uint64_t count) {
         --milliseconds;
     }
     return {static_cast<double>(milliseconds) / 1000.0 + static_cast<double>(rest) / 10000000.0,
-            true};
+            true, kind};
 }
 
 // The hyphenated text keeps the hexadecimal digits that the layouts name at fixed places:
@@ -231,17 +281,19 @@ UuidTimeFields uuidTimeFields(std::string_view text) {
 
 ParsedEpoch decodeUUIDv1(std::string_view text) {
     const auto [timeLow, timeMid, timeHigh] = uuidTimeFields(text);
-    return fromGregorianTicks(timeLow | (timeMid << 32U) | (timeHigh << 48U));
+    return fromGregorianTicks(timeLow | (timeMid << 32U) | (timeHigh << 48U),
+                              EpochKind::uuidVersion1);
 }
 
 ParsedEpoch decodeUUIDv6(std::string_view text) {
     const auto [timeHigh, timeMid, timeLow] = uuidTimeFields(text);
-    return fromGregorianTicks((timeHigh << 28U) | (timeMid << 12U) | timeLow);
+    return fromGregorianTicks((timeHigh << 28U) | (timeMid << 12U) | timeLow,
+                              EpochKind::uuidVersion6);
 }
 
 ParsedEpoch decodeUUIDv7(std::string_view text) {
     const auto [high, low, unused] = uuidTimeFields(text);
-    return fromMilliseconds((high << 16U) | low);
+    return fromMilliseconds((high << 16U) | low, EpochKind::uuidVersion7);
 }
 
 std::optional<ParsedEpoch> parseUUID(std::string_view text) {
@@ -261,53 +313,92 @@ std::optional<ParsedEpoch> parseUUID(std::string_view text) {
 
 // --- Snowflake identifiers --------------------------------------------------------------------
 
-constexpr std::uint64_t snowflakeEpochMilliseconds = 1288834974657;
+constexpr std::uint64_t snowflakeEpochMilliseconds = 1288834974657; // 2010-11-04T01:42:54.657Z
+constexpr std::uint64_t discordEpochMilliseconds = 1420070400000;   // 2015-01-01T00:00:00Z
 constexpr unsigned snowflakeShift = 22;
+constexpr std::size_t nanosecondsDigits = 19;
+
+bool insideWindow(double seconds) {
+    return seconds >= EpochParser::minDate && seconds <= EpochParser::maxDate;
+}
+
+void addOtherReading(ParsedEpoch& parsed, OtherReading reading) {
+    if (insideWindow(reading.date) && parsed.otherReadingCount < ParsedEpoch::maxOtherReadings)
+        parsed.otherReadingSlots[parsed.otherReadingCount++] = reading;
+}
+
+// Whole nanoseconds split before going to double, so an exact millisecond stays exact.
+double fromNanoseconds(std::uint64_t nanoseconds) {
+    return static_cast<double>(nanoseconds / 1000000) / 1000.0 +
+           static_cast<double>(nanoseconds % 1000000) / 1e9;
+}
 
 std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
-    if (text.size() < 17 || text.size() > 19 || !allAsciiDigits(text))
+    if (text.size() < 17 || text.size() > 19)
         return std::nullopt;
     // 19 digits stay below 2^64, and the shifted value plus the epoch below 2^53.
-    const std::uint64_t id = readUnsigned(text, 10);
-    return fromMilliseconds((id >> snowflakeShift) + snowflakeEpochMilliseconds);
+    const auto digits = readDecimalDigits(text);
+    if (!digits)
+        return std::nullopt;
+    const std::uint64_t id = *digits;
+    ParsedEpoch parsed = fromMilliseconds((id >> snowflakeShift) + snowflakeEpochMilliseconds,
+                                          EpochKind::snowflakeTwitter);
+    // The same digits as others commonly print them: Go, Prometheus and OpenTelemetry write
+    // Unix nanoseconds with 19 digits, and Discord counts its Snowflakes from 2015.
+    if (text.size() == nanosecondsDigits)
+        addOtherReading(parsed, {fromNanoseconds(id), EpochKind::unixNanoseconds});
+    addOtherReading(
+        parsed, {static_cast<double>((id >> snowflakeShift) + discordEpochMilliseconds) / 1000.0,
+                 EpochKind::snowflakeDiscord});
+    return parsed;
 }
 
 // --- Dispatch ---------------------------------------------------------------------------------
 
+// One result object all the way to the caller (no copies of the record between the steps).
 std::optional<ParsedEpoch> recognise(std::string_view text) {
-    if (auto parsed = parseDecimal(text))
-        return parsed;
-    if (auto parsed = parseMongoObjectId(text))
-        return parsed;
-    if (auto parsed = parseULID(text))
-        return parsed;
-    if (auto parsed = parseUUID(text))
-        return parsed;
-    return parseSnowflake(text);
+    std::optional<ParsedEpoch> parsed = parseDecimal(text);
+    if (!parsed)
+        parsed = parseMongoObjectId(text);
+    if (!parsed)
+        parsed = parseULID(text);
+    if (!parsed)
+        parsed = parseUUID(text);
+    if (!parsed)
+        parsed = parseSnowflake(text);
+    return parsed;
 }
 
-// --- Display text -----------------------------------------------------------------------------
+// --- Display text ---------------------------------------------------------------------------
+// Integer arithmetic and fixed-width digits only: no locale, stream, libm call or allocation.
 
 struct CivilDate {
-    std::int64_t year;
-    unsigned month;
-    unsigned day;
+    std::uint32_t year;
+    std::uint32_t month;
+    std::uint32_t day;
 };
 
-// Proleptic Gregorian date of a count of days since 1970-01-01 (Howard Hinnant's algorithm).
+// Gregorian date of a count of days since 1970-01-01, for years 1 to 9999 (and somewhat beyond),
+// in 32-bit arithmetic whose divisions are by constants: Neri and Schneider, "Euclidean affine
+// functions and their application to calendar algorithms" (2022). The count is first moved
+// forward by 82 whole 400-year cycles so that every value stays unsigned.
 CivilDate civilFromDays(std::int64_t days) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto dayOfEra = static_cast<std::uint64_t>(days - era * 146097);
-    const std::uint64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::uint64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::uint64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-    const auto day = static_cast<unsigned>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    const auto month =
-        static_cast<unsigned>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
-    return {year, month, day};
+    constexpr std::uint32_t cycles = 82;
+    constexpr std::uint32_t shift = 719468 + 146097 * cycles; // also moves the year to March
+    const auto n = static_cast<std::uint32_t>(days + shift);
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146097;
+    const std::uint32_t dayOfCentury = n1 % 146097 / 4;
+    const std::uint32_t n2 = 4 * dayOfCentury + 3;
+    const std::uint64_t p2 = std::uint64_t{2939745} * n2;
+    const auto yearOfCentury = static_cast<std::uint32_t>(p2 >> 32U);
+    const std::uint32_t dayOfYear = static_cast<std::uint32_t>(p2) / 2939745 / 4;
+    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+    const std::uint32_t monthFromMarch = n3 >> 16U;
+    const std::uint32_t day = (n3 & 0xFFFFU) / 2141 + 1;
+    const std::uint32_t januaryOrFebruary = dayOfYear >= 306 ? 1 : 0;
+    return {100 * century + yearOfCentury - 400 * cycles + januaryOrFebruary,
+            januaryOrFebruary != 0 ? monthFromMarch - 12 : monthFromMarch, day};
 }
 
 std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
@@ -315,11 +406,28 @@ std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
     return (value % divisor < 0) ? quotient - 1 : quotient;
 }
 
-void writeDigits(char* destination, std::uint64_t value, int width) {
-    for (int index = width - 1; index >= 0; --index) {
-        destination[index] = static_cast<char>('0' + value % 10);
-        value /= 10;
+// std::floor is a library call on the baseline x86-64 instruction set; the value is finite and
+// well inside the 64-bit range here.
+std::int64_t floorToInteger(double value) {
+    auto integer = static_cast<std::int64_t>(value);
+    if (static_cast<double>(integer) > value)
+        --integer;
+    return integer;
+}
+
+constexpr std::array<char, 200> makeDigitPairs() {
+    std::array<char, 200> pairs{};
+    for (std::size_t value = 0; value < 100; ++value) {
+        pairs[2 * value] = static_cast<char>('0' + value / 10);
+        pairs[2 * value + 1] = static_cast<char>('0' + value % 10);
     }
+    return pairs;
+}
+
+constexpr std::array<char, 200> digitPairs = makeDigitPairs();
+
+void writeTwoDigits(char* destination, std::uint64_t value) {
+    std::memcpy(destination, &digitPairs[2 * value], 2);
 }
 
 // Years 0001 to 9999 keep the four-digit form; the recognizer only yields 2001 to 2099, and
@@ -338,47 +446,99 @@ double clampDisplayable(double seconds) {
 // Whole milliseconds of t, truncated toward the past. A count of milliseconds divided by 1000.0
 // can multiply back to just below that count (2160495055107 gives 2160495055106.9998); when the
 // next millisecond, divided the same way, is not later than t, t is that millisecond.
+// The product is then at least half a millisecond above the floor (the rounding of the product
+// and of that division stay below 0.06 ms for any displayable instant), so the division is only
+// needed in that half.
 std::int64_t truncatedMilliseconds(double seconds) {
-    double milliseconds = std::floor(seconds * 1000.0);
-    if ((milliseconds + 1.0) / 1000.0 <= seconds)
-        milliseconds += 1.0;
-    return static_cast<std::int64_t>(milliseconds);
+    const double product = seconds * 1000.0;
+    std::int64_t milliseconds = floorToInteger(product);
+    if (product - static_cast<double>(milliseconds) >= 0.5 &&
+        static_cast<double>(milliseconds + 1) / 1000.0 <= seconds)
+        ++milliseconds;
+    return milliseconds;
+}
+
+struct DisplayedInstant {
+    std::int64_t wholeSeconds;
+    std::uint64_t milliseconds; // 0 to 999
+};
+
+DisplayedInstant displayedInstant(const ParsedEpoch& parsed) {
+    const double seconds = clampDisplayable(parsed.date);
+    if (!parsed.hasSubSecond)
+        return {floorToInteger(seconds), 0};
+    const std::int64_t total = truncatedMilliseconds(seconds);
+    const std::int64_t wholeSeconds = floorDivide(total, 1000);
+    return {wholeSeconds, static_cast<std::uint64_t>(total - wholeSeconds * 1000)};
+}
+
+// Writes "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DDThh:mm:ss.mmm" and returns the length written.
+std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t milliseconds,
+                          bool hasSubSecond) {
+    // Only an offset added by a caller can leave the four-digit years.
+    wholeSeconds = std::clamp(wholeSeconds, static_cast<std::int64_t>(earliestDisplayable),
+                              static_cast<std::int64_t>(latestDisplayable));
+    const std::int64_t days = floorDivide(wholeSeconds, 86400);
+    const auto secondOfDay = static_cast<std::uint32_t>(wholeSeconds - days * 86400);
+    const CivilDate date = civilFromDays(days);
+    const std::uint32_t year = date.year;
+    writeTwoDigits(out, year / 100);
+    writeTwoDigits(out + 2, year % 100);
+    out[4] = '-';
+    writeTwoDigits(out + 5, date.month);
+    out[7] = '-';
+    writeTwoDigits(out + 8, date.day);
+    out[10] = 'T';
+    writeTwoDigits(out + 11, secondOfDay / 3600);
+    out[13] = ':';
+    writeTwoDigits(out + 14, secondOfDay / 60 % 60);
+    out[16] = ':';
+    writeTwoDigits(out + 17, secondOfDay % 60);
+    if (!hasSubSecond)
+        return 19;
+    out[19] = '.';
+    out[20] = static_cast<char>('0' + milliseconds / 100);
+    writeTwoDigits(out + 21, milliseconds % 100);
+    return 23;
 }
 
 } // namespace
 
 std::optional<ParsedEpoch> EpochParser::parse(std::string_view text) {
-    const auto parsed = recognise(UnicodeWhitespace::trim(text));
-    if (!parsed || parsed->date < minDate || parsed->date > maxDate)
-        return std::nullopt;
+    std::optional<ParsedEpoch> parsed = recognise(UnicodeWhitespace::trim(text));
+    if (parsed && !insideWindow(parsed->date))
+        parsed.reset();
     return parsed;
 }
 
-std::string isoString(const ParsedEpoch& parsed) {
-    const double seconds = clampDisplayable(parsed.date);
-    std::int64_t wholeSeconds = 0;
-    std::int64_t milliseconds = 0;
-    if (parsed.hasSubSecond) {
-        const std::int64_t total = truncatedMilliseconds(seconds);
-        wholeSeconds = floorDivide(total, 1000);
-        milliseconds = total - wholeSeconds * 1000;
-    } else {
-        wholeSeconds = static_cast<std::int64_t>(std::floor(seconds));
-    }
-    const std::int64_t days = floorDivide(wholeSeconds, 86400);
-    const auto secondOfDay = static_cast<std::uint64_t>(wholeSeconds - days * 86400);
-    const CivilDate date = civilFromDays(days);
+std::size_t writeIsoString(const ParsedEpoch& parsed, char* out) {
+    const DisplayedInstant instant = displayedInstant(parsed);
+    const std::size_t length =
+        writeDateTime(out, instant.wholeSeconds, instant.milliseconds, parsed.hasSubSecond);
+    out[length] = 'Z';
+    return length + 1;
+}
 
-    std::string text = parsed.hasSubSecond ? "0000-00-00T00:00:00.000Z" : "0000-00-00T00:00:00Z";
-    writeDigits(&text[0], static_cast<std::uint64_t>(date.year), 4);
-    writeDigits(&text[5], date.month, 2);
-    writeDigits(&text[8], date.day, 2);
-    writeDigits(&text[11], secondOfDay / 3600, 2);
-    writeDigits(&text[14], secondOfDay / 60 % 60, 2);
-    writeDigits(&text[17], secondOfDay % 60, 2);
-    if (parsed.hasSubSecond)
-        writeDigits(&text[20], static_cast<std::uint64_t>(milliseconds), 3);
-    return text;
+std::size_t writeIsoStringWithOffset(const ParsedEpoch& parsed, int offsetSeconds, char* out) {
+    const DisplayedInstant instant = displayedInstant(parsed);
+    const std::size_t length = writeDateTime(out, instant.wholeSeconds + offsetSeconds,
+                                             instant.milliseconds, parsed.hasSubSecond);
+    const auto offsetMinutes = static_cast<std::uint64_t>(std::abs(offsetSeconds) / 60);
+    out[length] = offsetSeconds < 0 ? '-' : '+';
+    writeTwoDigits(out + length + 1, offsetMinutes / 60 % 100);
+    out[length + 3] = ':';
+    writeTwoDigits(out + length + 4, offsetMinutes % 60);
+    return length + 6;
+}
+
+std::string isoString(const ParsedEpoch& parsed) {
+    char text[maxIsoStringLength];
+    return std::string(text, writeIsoString(parsed, text));
+}
+
+std::int64_t displayedMilliseconds(const ParsedEpoch& parsed) {
+    const DisplayedInstant instant = displayedInstant(parsed);
+    return instant.wholeSeconds * 1000 + static_cast<std::int64_t>(instant.milliseconds);
 }
 
 } // namespace stamplet

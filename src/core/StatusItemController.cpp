@@ -115,14 +115,15 @@ void StatusItemController::toggleLaunchAtLogin() {
     auto& loginItem = services_.loginItem;
     const bool wasEnabled = loginItem.status() == LoginItemStatus::Enabled;
     const auto result = wasEnabled ? loginItem.unregisterItem() : loginItem.registerItem();
-    // The check mark is left alone: it shows the actual state the next time the menu opens,
-    // which after a failure is the state before.
     if (!result.ok) {
         services_.log.writeLine(loginToggleFailurePrefix + result.errorDescription);
         services_.application.reportFailure(wasEnabled ? "Launch at login could not be turned off."
                                                        : "Launch at login could not be turned on.",
                                             result.errorDescription);
     }
+    // Panels that keep the menu they drew (D-Bus menus) show the new state without reopening it;
+    // after a failure that is the state before.
+    refreshLaunchAtLoginCheck();
 }
 
 SettingsWindow* StatusItemController::settingsWindow() {

@@ -26,7 +26,19 @@ bool UnicodeWhitespace::contains(char32_t character) {
     }
 }
 
+namespace {
+
+// Printable ASCII and DEL: the common first and last bytes of a text, and never whitespace.
+bool isAsciiNonBlank(char character) {
+    const auto byte = static_cast<unsigned char>(character);
+    return byte > 0x20 && byte < 0x80;
+}
+
+} // namespace
+
 std::string_view UnicodeWhitespace::trim(std::string_view text) {
+    if (!text.empty() && isAsciiNonBlank(text.front()) && isAsciiNonBlank(text.back()))
+        return text;
     while (!text.empty()) {
         const Utf8Text::Character head = Utf8Text::first(text);
         if (!contains(head.codePoint))

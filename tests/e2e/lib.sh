@@ -21,6 +21,9 @@ export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 E2E_PIDS=()
+# A prefix that runs a command as the test's user. Empty: as whoever runs the test. sway_lib.sh
+# sets it when the test runs as root, since compositors refuse to run as root.
+E2E_AS_USER=()
 
 # require_tools TOOL...: skips the test (exit status 77, which CTest reports as skipped) when a
 # program it needs is not installed; scripts/install-deps.sh --test installs all of them.
@@ -107,19 +110,19 @@ start_session_bus() {
 
 # start_stamplet [ARGS...]: starts the program in the background; STAMPLET_PID holds its pid.
 start_stamplet() {
-    "$STAMPLET_BIN" "$@" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
+    "${E2E_AS_USER[@]}" "$STAMPLET_BIN" "$@" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
     STAMPLET_PID=$!
     E2E_PIDS+=("$STAMPLET_PID")
 }
 
 # clipboard_is TEXT: the CLIPBOARD selection holds exactly TEXT.
 clipboard_is() {
-    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+    [ "$(timeout 5 "${E2E_AS_USER[@]}" xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
 
 # copy_text TEXT: puts TEXT on the clipboard like another application would.
 copy_text() {
-    printf '%s' "$1" | xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+    printf '%s' "$1" | "${E2E_AS_USER[@]}" xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     wait_for 5 clipboard_is "$1" || fail "xclip did not take the clipboard"
 }
@@ -207,4 +210,32 @@ menu_is_closed() {
 tray_click_copies() {
     click_tray_icon 1
     clipboard_is "$1"
+}
+
+# watcher_lists_stamplet: the panel's StatusNotifierWatcher lists an item of Stamplet's process;
+# sets STAMPLET_ITEM_ID to the watcher's name for it ("<unique bus name>/StatusNotifierItem", or
+# with "@" in GNOME's AppIndicator extension).
+watcher_lists_stamplet() {
+    local names items name
+    names=$(busctl --user --json=short list | jq -r --argjson pid "$STAMPLET_PID" \
+        '.[] | select(.pid == $pid and (.name | startswith(":"))) | .name')
+    items=$(busctl --user --json=short get-property org.kde.StatusNotifierWatcher \
+        /StatusNotifierWatcher org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
+        jq -r '.data[]')
+    for name in $names; do
+        STAMPLET_ITEM_ID=$(grep -m1 -E "^${name//./\\.}[@/]" <<<"$items") && return 0
+    done
+    return 1
+}
+
+# without_padding: the text on standard input without the blank space a label is padded with
+# (spaces, figure, thin and hair spaces at its end).
+without_padding() {
+    sed -E 's/( |\xe2\x80\x87|\xe2\x80\x89|\xe2\x80\x8a)+$//'
+}
+
+# skip REASON: ends the test as skipped (CTest's SKIP_RETURN_CODE), for a tool that is missing.
+skip() {
+    echo "SKIP: $*"
+    exit 77
 }

@@ -11,7 +11,7 @@ WATCHER_RUNS=0
 start_watcher() {
     WATCHER_RUNS=$((WATCHER_RUNS + 1))
     WATCHER_LOG="$E2E_TMP/watcher.$WATCHER_RUNS.log"
-    "$SNI_WATCHER_BIN" >"$WATCHER_LOG" 2>&1 &
+    "${E2E_AS_USER[@]}" "$SNI_WATCHER_BIN" >"$WATCHER_LOG" 2>&1 &
     WATCHER_PID=$!
     E2E_PIDS+=("$WATCHER_PID")
     wait_for 20 grep -q '^watching$' "$WATCHER_LOG" || fail "the StatusNotifierWatcher did not start"
@@ -24,20 +24,25 @@ stop_watcher() {
 
 # wait_for_item: waits until Stamplet registered with the running watcher; ITEM is its bus name.
 wait_for_item() {
-    wait_for 20 grep -q "^registered org.kde.StatusNotifierItem-$STAMPLET_PID-" "$WATCHER_LOG" ||
+    wait_for 20 grep -q "^registered [^ ]*/StatusNotifierItem $STAMPLET_PID\$" "$WATCHER_LOG" ||
         fail "Stamplet did not register its StatusNotifierItem"
-    ITEM=$(sed -n "s|^registered \(org.kde.StatusNotifierItem-$STAMPLET_PID-[0-9]*\)/StatusNotifierItem$|\1|p" \
-        "$WATCHER_LOG" | tail -n1)
+    ITEM=$(sed -n "s|^registered \([^ ]*\)/StatusNotifierItem $STAMPLET_PID\$|\1|p" "$WATCHER_LOG" |
+        tail -n1)
 }
 
 # item_property NAME: the property's value as JSON.
 item_property() {
-    busctl --user --json=short get-property "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$1" |
+    "${E2E_AS_USER[@]}" busctl --user --json=short get-property "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$1" |
         jq -c .data
 }
 
 label_is() {
     [ "$(item_property XAyatanaLabel | jq -r .)" = "$1" ]
+}
+
+# label_reads TEXT: the label shows TEXT, maybe padded to keep the item's width.
+label_reads() {
+    [ "$(item_property XAyatanaLabel | jq -r . | without_padding)" = "$1" ]
 }
 
 # The tooltip is (icon name, pixmaps, title, description); its title carries the text.
@@ -49,14 +54,14 @@ tooltip_title_is() {
 call_item() {
     local method=$1
     shift
-    busctl --user call "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$method" "$@"
+    "${E2E_AS_USER[@]}" busctl --user call "$ITEM" /StatusNotifierItem "$SNI_INTERFACE" "$method" "$@"
 }
 
 # call_menu METHOD SIGNATURE ARGS...: prints the reply as JSON.
 call_menu() {
     local method=$1
     shift
-    busctl --user --json=short call "$ITEM" /MenuBar "$MENU_INTERFACE" "$method" "$@"
+    "${E2E_AS_USER[@]}" busctl --user --json=short call "$ITEM" /MenuBar "$MENU_INTERFACE" "$method" "$@"
 }
 
 # menu_summary: one line per menu item: id, type or label, toggle type and state, as the

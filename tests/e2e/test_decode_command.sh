@@ -38,7 +38,43 @@ done
 
 "$STAMPLET_BIN" --version | grep -Eq '^stamplet [0-9]+\.[0-9]+\.[0-9]+$' ||
     fail "--version printed something else"
-"$STAMPLET_BIN" --help | grep -q 'decode \[TEXT...\]' || fail "--help does not describe decode"
+"$STAMPLET_BIN" decode --version | grep -Eq '^stamplet [0-9]+\.[0-9]+\.[0-9]+$' ||
+    fail "decode --version printed something else"
+"$STAMPLET_BIN" --help | grep -q 'decode \[OPTION...\] \[TEXT...\]' ||
+    fail "--help does not describe decode"
+
+# An output that cannot be written: exit status 2 and the reason, for every command that writes.
+for args in "--help" "--version" "decode --help" "decode 1700000000"; do
+    status=0
+    # shellcheck disable=SC2086 # the words are the arguments
+    "$STAMPLET_BIN" $args >/dev/full 2>"$err" || status=$?
+    [ "$status" -eq 2 ] || fail "'stamplet $args' into a full disk exited with $status, not 2"
+    grep -qx 'stamplet: cannot write the output: No space left on device' "$err" ||
+        fail "'stamplet $args' into a full disk said: $(cat "$err")"
+    status=0
+    # shellcheck disable=SC2086
+    "$STAMPLET_BIN" $args >&- 2>"$err" || status=$?
+    [ "$status" -eq 2 ] || fail "'stamplet $args' into a closed output exited with $status, not 2"
+    grep -qx 'stamplet: cannot write the output: Bad file descriptor' "$err" ||
+        fail "'stamplet $args' into a closed output said: $(cat "$err")"
+done
+status=0
+seq 1700000000 1700300000 | "$STAMPLET_BIN" decode >/dev/full 2>"$err" || status=$?
+[ "$status" -eq 2 ] && [ "$(wc -l <"$err")" -eq 1 ] ||
+    fail "decode of many lines into a full disk exited with $status and said: $(cat "$err")"
+
+# A line far longer than anything recognisable is read through without being kept: memory
+# stays small, the line is not recognised, and the lines after it still are.
+if [ -x /usr/bin/time ]; then
+    status=0
+    { head -c 200000000 /dev/zero | tr '\0' ' '; printf '1700000000\n1700000000\n'; } |
+        /usr/bin/time -f '%M' -o "$E2E_TMP/peak-kb" "$STAMPLET_BIN" decode >"$out" || status=$?
+    [ "$status" -eq 1 ] || fail "decode of a 200 MB line exited with $status, not 1"
+    printf '\n2023-11-14T22:13:20Z\n' | cmp -s - "$out" ||
+        fail "decode of a 200 MB line printed: $(head -c 200 "$out" | cat -A)"
+    peak_kb=$(tail -n 1 "$E2E_TMP/peak-kb")
+    [ "$peak_kb" -lt 100000 ] || fail "decode of a 200 MB line peaked at $peak_kb KB"
+fi
 
 # Many lines through a pipe: one answer per line, in order.
 seq 1700000000 1700199999 | "$STAMPLET_BIN" decode >"$out" || fail "decode of 200000 lines failed"

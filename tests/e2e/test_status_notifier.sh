@@ -30,12 +30,15 @@ tooltip_title_is "2023-11-14T22:13:20Z" || fail "the tooltip does not show the c
 flash_start=$(date +%s%N)
 call_item Activate ii 0 0
 wait_for 5 clipboard_is 2023-11-14T22:13:20Z || fail "Activate did not copy 2023-11-14T22:13:20Z"
-wait_for 2 label_is " ✓ copied" || fail "the label did not confirm the copy"
-tooltip_title_is "✓ copied" || fail "the tooltip did not confirm the copy"
+wait_for 2 label_reads " ✓ copied" || fail "the label did not confirm the copy"
 wait_for 5 label_is " 2023-11-14T22:13:20Z" || fail "the label did not return to the value"
 flash_ms=$((($(date +%s%N) - flash_start) / 1000000))
 ((flash_ms >= 900 && flash_ms <= 4000)) || fail "the confirmation lasted ${flash_ms} ms, not about 1 s"
 echo "from Activate to the value again: ${flash_ms} ms"
+# The tooltip confirms too (looked at on a click of its own: one D-Bus read each, under load,
+# can take a good part of the second the confirmation lasts).
+call_item Activate ii 0 0
+wait_for 2 tooltip_title_is "✓ copied" || fail "the tooltip did not confirm the copy"
 
 # The middle click (SecondaryActivate) copies as well.
 copy_text 1700000060
@@ -53,11 +56,17 @@ expected_menu="1|standard|Launch at login|checkmark|0
 call_menu AboutToShow i 0 >/dev/null || fail "AboutToShow failed"
 [ "$(menu_summary)" = "$expected_menu" ] || fail "unexpected menu: $(menu_summary)"
 
+# The toggle announces its new check mark at once (ItemsPropertiesUpdated), so a panel that keeps
+# the menu it drew shows it without opening the menu again.
+dbus-monitor --session "type='signal',interface='$MENU_INTERFACE',member='ItemsPropertiesUpdated'" \
+    >"$E2E_TMP/menu-signals.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_for 5 grep -q NameAcquired "$E2E_TMP/menu-signals.log" || fail "dbus-monitor did not start"
 call_menu Event isvu 1 clicked i 0 0 >/dev/null || fail "Event on Launch at login failed"
 autostart_file="$XDG_CONFIG_HOME/autostart/stamplet.desktop"
 wait_for 5 test -e "$autostart_file" || fail "Launch at login wrote no autostart entry"
-[ "$(call_menu AboutToShow i 0 | jq -c .data)" = "[true]" ] ||
-    fail "AboutToShow did not report the changed check mark"
+toggle_announced() { grep -A3 '"toggle-state"' "$E2E_TMP/menu-signals.log" | grep -q 'int32 1'; }
+wait_for 5 toggle_announced || fail "the check mark's change was not announced"
 [ "$(menu_summary | head -n1)" = "1|standard|Launch at login|checkmark|1" ] ||
     fail "the check mark is not set after enabling launch at login"
 # Bad ids get an error, not a crash.

@@ -58,4 +58,16 @@ stop_watcher
 wait_for 20 tray_icon_center || fail "the XEmbed icon did not appear after the watcher left"
 choose_menu_item Up # "Quit Stamplet"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
+
+# After the panel's watcher restarted once, losing the session bus still brings the XEmbed icon
+# back: whether the watcher's name is seen to go before the bus does is up to the bus daemon.
+start_watcher
+start_stamplet
+wait_for_item
+stop_watcher
+start_watcher
+wait_for_item
+no_tray_icon || fail "an XEmbed icon was shown next to the StatusNotifierItem"
+kill "$DBUS_SESSION_BUS_PID"
+wait_for 10 tray_icon_center || fail "the XEmbed icon did not appear after the session bus was lost"
 echo "PASS"

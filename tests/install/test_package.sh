@@ -127,6 +127,8 @@ expected_files=(
     "./usr/share/metainfo/$app_id.metainfo.xml"
     ./usr/share/icons/hicolor/scalable/apps/stamplet.svg
     ./usr/share/icons/hicolor/scalable/apps/stamplet-symbolic.svg
+    ./usr/share/icons/hicolor/scalable/apps/stamplet-ready-symbolic.svg
+    ./usr/share/icons/hicolor/scalable/apps/stamplet-copied-symbolic.svg
     ./usr/share/man/man1/stamplet.1.gz
     ./usr/share/doc/stamplet/copyright
 )
@@ -136,6 +138,8 @@ done
 for path in "${expected_files[@]}"; do
     grep -qxF "$path" <<<"$paths" || fail "the package lacks $path"
 done
+grep -qx '\./usr/lib/[^/]*/stamplet/libstamplet-tray\.so' <<<"$paths" ||
+    fail "the package lacks the tray library under /usr/lib/<multiarch>/stamplet"
 
 # Only regular files and directories under /usr, owned by root, with packaging permissions.
 while read -r mode owner _ _ _ path _; do

@@ -1,6 +1,7 @@
 // A small org.kde.StatusNotifierWatcher for the end-to-end tests: it keeps the list of
 // registered items the way Plasma's watcher does ("<bus name>/<object path>"), drops an item
-// when its bus name goes away, and prints one line per registration so tests can wait for it.
+// when its bus name goes away, and prints one line per registration so tests can wait for it:
+// "registered <bus name>/<object path> <process id>".
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -47,7 +48,8 @@ public Q_SLOTS:
             items_.append(item);
             owners_.addWatchedService(busName);
         }
-        std::printf("registered %s\n", qPrintable(item));
+        std::printf("registered %s %u\n", qPrintable(item),
+                    bus_.interface()->servicePid(busName).value());
         std::fflush(stdout);
         Q_EMIT StatusNotifierItemRegistered(item);
     }

@@ -44,7 +44,7 @@ TEST(CommandLineTest, HelpAndVersion) {
     for (const char* option : {"--help", "-h"}) {
         const Outcome outcome = run({option});
         EXPECT_EQ(outcome.status, 0) << option;
-        EXPECT_NE(outcome.out.find("decode [TEXT...]"), std::string::npos) << option;
+        EXPECT_NE(outcome.out.find("decode [OPTION...] [TEXT...]"), std::string::npos) << option;
         EXPECT_EQ(outcome.err, "") << option;
     }
     const Outcome version = run({"--version"});
@@ -61,6 +61,11 @@ TEST(CommandLineTest, UsageErrorsExitWithTwoAndOneLineOnStandardError) {
                                                          {"--help", "extra"},
                                                          {"--version", "extra"},
                                                          {"decode", "--utc", "1700000000"},
+                                                         {"decode", "1700000000", "--utc"},
+                                                         {"decode", "-x"},
+                                                         {"decode", "--format=xml"},
+                                                         {"decode", "--format"},
+                                                         {"decode", "--kind=yes"},
                                                          {"line\nbreak"}};
     for (const auto& arguments : cases) {
         const Outcome outcome = run(arguments);
@@ -88,15 +93,56 @@ TEST(CommandLineTest, DecodeUnrecognisedArgumentGivesEmptyLineAndExitOne) {
     EXPECT_EQ(outcome.err, "");
 }
 
-TEST(CommandLineTest, DecodeOptions) {
-    const Outcome help = run({"decode", "--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("decode [TEXT...]"), std::string::npos);
+TEST(CommandLineTest, DecodeHelpVersionAndTheEndOfOptions) {
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome help = run({"decode", "1700000000", option});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("decode [OPTION...] [TEXT...]"), std::string::npos);
+    }
+    const Outcome version = run({"decode", "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("stamplet ", 0), 0u);
 
     // After "--" everything is a text, even what looks like an option.
-    const Outcome texts = run({"decode", "--", "--help", "1700000000"});
+    const Outcome texts = run({"decode", "--kind", "--", "--help", "1700000000"});
     EXPECT_EQ(texts.status, 1);
-    EXPECT_EQ(texts.out, "\n2023-11-14T22:13:20Z\n");
+    EXPECT_EQ(texts.out, "\n2023-11-14T22:13:20Z\tunix-seconds\n");
+}
+
+TEST(CommandLineTest, DecodeKindColumnAndLocalTime) {
+    ::setenv("TZ", "UTC-05:30", 1); // a POSIX rule: 5:30 east of UTC, no database needed
+    const Outcome outcome =
+        run({"decode", "1700000000", "--kind", "nonsense", "1700000000000000000", "--local"});
+    ::unsetenv("TZ");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "2023-11-15T03:43:20+05:30\tunix-seconds\n"
+                           "\n"
+                           "2023-09-08T09:45:59.129+05:30\tsnowflake-twitter\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CommandLineTest, DecodeJsonLines) {
+    ::setenv("TZ", "UTC+03", 1); // three hours west of UTC
+    const Outcome outcome = run({"decode", "--format=json", "1700000000000000000",
+                                 "he said \"hi\"\t\x01\xff", "1700000000"});
+    const Outcome spaced = run({"decode", "--format", "json", "1700000000"});
+    ::unsetenv("TZ");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              "{\"input\":\"1700000000000000000\",\"recognised\":true,"
+              "\"kind\":\"snowflake-twitter\",\"utc\":\"2023-09-08T04:15:59.129Z\","
+              "\"epochMilliseconds\":1694146559129,\"local\":\"2023-09-08T01:15:59.129-03:00\","
+              "\"zone\":\"UTC\",\"otherReadings\":["
+              "{\"kind\":\"unix-nanoseconds\",\"utc\":\"2023-11-14T22:13:20.000Z\","
+              "\"epochMilliseconds\":1700000000000},"
+              "{\"kind\":\"snowflake-discord\",\"utc\":\"2027-11-05T02:33:04.472Z\","
+              "\"epochMilliseconds\":1825381984472}]}\n"
+              "{\"input\":\"he said \\\"hi\\\"\\t\\u0001\xEF\xBF\xBD\",\"recognised\":false}\n"
+              "{\"input\":\"1700000000\",\"recognised\":true,\"kind\":\"unix-seconds\","
+              "\"utc\":\"2023-11-14T22:13:20Z\",\"epochMilliseconds\":1700000000000,"
+              "\"local\":\"2023-11-14T19:13:20-03:00\",\"zone\":\"UTC\",\"otherReadings\":[]}\n");
+    EXPECT_EQ(spaced.status, 0);
+    EXPECT_NE(spaced.out.find("\"kind\":\"unix-seconds\""), std::string::npos);
 }
 
 struct StdinCase {
@@ -131,13 +177,33 @@ TEST(CommandLineTest, DecodeStandardInputLineByLine) {
     }
 }
 
-TEST(CommandLineTest, DecodeLinesLongerThanAReadBlock) {
-    const std::string padding(300000, ' ');
-    const std::string input = padding + "1700000000" + padding + "\n" + std::string(200000, 'x') +
-                              "\n" + padding + "1700000000123";
+// Lines are kept up to 4096 bytes, also when they straddle two reads; a longer line is read
+// through to its end without being kept and is not recognised.
+TEST(CommandLineTest, DecodeLinesUpToTheLimitAcrossReads) {
+    const std::string filler = std::string(1000, 'x') + "\n";
+    std::string input;
+    std::string expected;
+    while (input.size() < (std::size_t{1} << 18) - 2000) { // up to just before the first read ends
+        input += filler;
+        expected += "\n";
+    }
+    const std::string padded = std::string(2043, ' ') + "1700000000" + std::string(2043, ' ');
+    ASSERT_EQ(padded.size(), 4096u);
+    input += padded + "\n";                             // straddles the end of the first read
+    input += " " + padded + "\n";                       // one byte too many
+    input += std::string(300000, ' ') + "1700000000\n"; // longer than a whole read
+    input += "1700000000123\n";
+    input += std::string(5000, '1'); // a last line without LF, too long
+    expected += "2023-11-14T22:13:20Z\n\n\n2023-11-14T22:13:20.123Z\n\n";
+
     const Outcome outcome = run({"decode"}, input);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "2023-11-14T22:13:20Z\n\n2023-11-14T22:13:20.123Z\n");
+    EXPECT_TRUE(outcome.out == expected);
+    EXPECT_EQ(run({"decode", padded}).status, 0);
+    EXPECT_EQ(run({"decode", " " + padded}).status, 1);
+
+    const Outcome json = run({"decode", "--format=json"}, std::string(5000, ' ') + "\n");
+    EXPECT_EQ(json.out, "{\"input\":null,\"recognised\":false}\n");
 }
 
 std::string zeroPadded(int value, std::size_t width) {

@@ -1,9 +1,12 @@
 #include "core/EpochParser.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stamplet {
@@ -337,18 +340,92 @@ TEST(EpochParserTest, SnowflakeIsRefused) {
 }
 
 // Exact instants, not only their display.
-TEST(EpochParserTest, RecordsCarryExactInstantAndFormatFlag) {
-    EXPECT_EQ(EpochParser::parse("  1700000000\n"), (ParsedEpoch{1700000000.0, false}));
-    EXPECT_EQ(EpochParser::parse("1700000000000"), (ParsedEpoch{1700000000.0, true}));
+TEST(EpochParserTest, RecordsCarryExactInstantFormatFlagAndKind) {
+    using enum EpochKind;
+    EXPECT_EQ(EpochParser::parse("  1700000000\n"),
+              (ParsedEpoch{1700000000.0, false, unixSeconds}));
+    EXPECT_EQ(EpochParser::parse("1700000000000"),
+              (ParsedEpoch{1700000000.0, true, unixMilliseconds}));
     EXPECT_EQ(EpochParser::parse("0978307200"), (ParsedEpoch{EpochParser::minDate, false}));
     EXPECT_EQ(EpochParser::parse("4102444799"), (ParsedEpoch{EpochParser::maxDate, false}));
-    EXPECT_EQ(EpochParser::parse("4102444799000"), (ParsedEpoch{EpochParser::maxDate, true}));
-    EXPECT_EQ(EpochParser::parse("1700000000123"), (ParsedEpoch{1700000000123 / 1000.0, true}));
+    EXPECT_EQ(EpochParser::parse("4102444799000"),
+              (ParsedEpoch{EpochParser::maxDate, true, unixMilliseconds}));
+    EXPECT_EQ(EpochParser::parse("1700000000123"),
+              (ParsedEpoch{1700000000123 / 1000.0, true, unixMilliseconds}));
     EXPECT_EQ(EpochParser::parse("1700000000123456"),
-              (ParsedEpoch{1700000000123456 / 1000000.0, true}));
+              (ParsedEpoch{1700000000123456 / 1000000.0, true, unixMicroseconds}));
     EXPECT_EQ(EpochParser::parse("1700000000.123456789"),
-              (ParsedEpoch{1700000000.123456789, true}));
-    EXPECT_EQ(EpochParser::parse(ulid1700 + noBreakSpace), (ParsedEpoch{1700000000.0, true}));
+              (ParsedEpoch{1700000000.123456789, true, unixSecondsWithFraction}));
+    EXPECT_EQ(EpochParser::parse(ulid1700 + noBreakSpace), (ParsedEpoch{1700000000.0, true, ulid}));
+}
+
+struct KindCase {
+    const char* text;
+    EpochKind kind;
+    const char* iso;
+    std::vector<std::pair<EpochKind, const char*>> others;
+};
+
+// What each text is read as, and what else the same digits commonly mean.
+TEST(EpochParserTest, ReportsTheKindAndTheOtherReadings) {
+    using enum EpochKind;
+    const KindCase cases[] = {
+        {"1700000000", unixSeconds, "2023-11-14T22:13:20Z", {}},
+        {"1700000000.5", unixSecondsWithFraction, "2023-11-14T22:13:20.500Z", {}},
+        {"1700000000123", unixMilliseconds, "2023-11-14T22:13:20.123Z", {}},
+        {"1700000000123456", unixMicroseconds, "2023-11-14T22:13:20.123Z", {}},
+        {"6553f1000000000000000000", objectId, "2023-11-14T22:13:20Z", {}},
+        {"01HF7YAT00ABCDEFGHJKMNPQRS", ulid, "2023-11-14T22:13:20.000Z", {}},
+        {"04c29687-833b-11ee-8def-0123456789ab", uuidVersion1, "2023-11-14T22:13:20.123Z", {}},
+        {"1ee833b0-4c29-6687-8def-0123456789ab", uuidVersion6, "2023-11-14T22:13:20.123Z", {}},
+        {"018bcfe5-6800-7abc-8def-0123456789ab", uuidVersion7, "2023-11-14T22:13:20.000Z", {}},
+        // Nanoseconds as Go, Prometheus and OpenTelemetry print them.
+        {"1700000000000000000",
+         snowflakeTwitter,
+         "2023-09-08T04:15:59.129Z",
+         {{unixNanoseconds, "2023-11-14T22:13:20.000Z"},
+          {snowflakeDiscord, "2027-11-05T02:33:04.472Z"}}},
+        {"1700000000123456789",
+         snowflakeTwitter,
+         "2023-09-08T04:15:59.159Z",
+         {{unixNanoseconds, "2023-11-14T22:13:20.123Z"},
+          {snowflakeDiscord, "2027-11-05T02:33:04.502Z"}}},
+        // The example id of Discord's developer documentation.
+        {"175928847299117063",
+         snowflakeTwitter,
+         "2012-03-03T13:01:20.453Z",
+         {{snowflakeDiscord, "2016-04-30T11:18:25.796Z"}}},
+        // 17 digits: Discord's epoch still falls inside the window, nanoseconds need 19 digits.
+        {"10000000000000000",
+         snowflakeTwitter,
+         "2010-12-01T15:59:20.448Z",
+         {{snowflakeDiscord, "2015-01-28T14:16:25.791Z"}}},
+        // Past 2099 as nanoseconds (2286) and as a Discord id (2090 is inside).
+        {"9999999999999999999",
+         snowflakeTwitter,
+         "2086-05-23T19:32:45.672Z",
+         {{snowflakeDiscord, "2090-07-20T17:49:51.015Z"}}},
+    };
+    for (const KindCase& expected : cases) {
+        SCOPED_TRACE(expected.text);
+        const auto parsed = EpochParser::parse(expected.text);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->kind, expected.kind);
+        EXPECT_EQ(isoString(*parsed), expected.iso);
+        std::vector<std::pair<EpochKind, std::string>> others;
+        for (const OtherReading& other : parsed->otherReadings())
+            others.emplace_back(other.kind, isoString(ParsedEpoch{other.date, true, other.kind}));
+        std::vector<std::pair<EpochKind, std::string>> expectedOthers;
+        for (const auto& [kind, iso] : expected.others)
+            expectedOthers.emplace_back(kind, iso);
+        EXPECT_EQ(others, expectedOthers);
+    }
+}
+
+TEST(EpochParserTest, KindsHaveNamesForPeopleAndForPrograms) {
+    EXPECT_EQ(kindName(EpochKind::snowflakeDiscord), "Snowflake id (Discord epoch)");
+    EXPECT_EQ(kindIdentifier(EpochKind::uuidVersion7), "uuid-v7");
+    EXPECT_EQ(kindIdentifier(EpochKind::unixNanoseconds), "unix-nanoseconds");
 }
 
 TEST(EpochParserTest, SameInstantWithDifferentFlagIsADifferentValue) {
@@ -359,7 +436,8 @@ TEST(EpochParserTest, SameInstantWithDifferentFlagIsADifferentValue) {
 TEST(EpochParserTest, LongFractionRoundsToTheNearestDouble) {
     // A million fraction digits: the value is the nearest double to the whole decimal text.
     const std::string text = "1700000000.4" + std::string(1000000, '9');
-    EXPECT_EQ(EpochParser::parse(text), (ParsedEpoch{1700000000.5, true}));
+    EXPECT_EQ(EpochParser::parse(text),
+              (ParsedEpoch{1700000000.5, true, EpochKind::unixSecondsWithFraction}));
 }
 
 TEST(EpochParserTest, HugeTextsAreRefused) {
@@ -425,10 +503,88 @@ TEST(IsoStringTest, MillisecondCountsDisplayThemselves) {
     }
 }
 
+// The calendar fields from an independent computation (std::chrono's civil calendar and printf)
+// for every day of the window, at the first and last seconds of the day and at the millisecond
+// edges, in the forms the recognizers make: whole seconds, millisecond counts divided by 1000.0
+// and microsecond counts divided by 1000000.0.
+TEST(IsoStringTest, EveryDayOfTheWindowAtEveryMillisecondEdge) {
+    using namespace std::chrono;
+    const std::int64_t firstDay = 978307200 / 86400;
+    const std::int64_t lastDay = 4102444799 / 86400;
+    char text[maxIsoStringLength];
+    for (std::int64_t day = firstDay; day <= lastDay; ++day) {
+        const year_month_day date{sys_days{days{day}}};
+        for (const std::int64_t secondOfDay : {0, 1, 43199, 86399}) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%04d-%02u-%02uT%02d:%02d:%02d",
+                          static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                          static_cast<unsigned>(date.day()), static_cast<int>(secondOfDay / 3600),
+                          static_cast<int>(secondOfDay / 60 % 60),
+                          static_cast<int>(secondOfDay % 60));
+            const std::int64_t second = day * 86400 + secondOfDay;
+            expected[19] = 'Z';
+            ASSERT_EQ(
+                std::string_view(text, writeIsoString({static_cast<double>(second), false}, text)),
+                std::string_view(expected, 20));
+            for (const std::int64_t millisecond : {0, 1, 499, 998, 999}) {
+                const std::int64_t count = second * 1000 + millisecond;
+                expected[19] = '.';
+                expected[20] = static_cast<char>('0' + millisecond / 100);
+                expected[21] = static_cast<char>('0' + millisecond / 10 % 10);
+                expected[22] = static_cast<char>('0' + millisecond % 10);
+                expected[23] = 'Z';
+                const std::string_view full(expected, 24);
+                const ParsedEpoch fromMilliseconds{static_cast<double>(count) / 1000.0, true};
+                ASSERT_EQ(std::string_view(text, writeIsoString(fromMilliseconds, text)), full)
+                    << count;
+                for (const std::int64_t microsecond : {0, 1, 999}) {
+                    const ParsedEpoch fromMicroseconds{
+                        static_cast<double>(count * 1000 + microsecond) / 1000000.0, true};
+                    ASSERT_EQ(std::string_view(text, writeIsoString(fromMicroseconds, text)), full)
+                        << count << " ms + " << microsecond << " us";
+                }
+            }
+        }
+    }
+}
+
+struct OffsetCase {
+    const char* name;
+    ParsedEpoch parsed;
+    int offsetSeconds;
+    const char* text;
+};
+
+TEST(IsoStringTest, WallClockFormAtAnOffset) {
+    const OffsetCase cases[] = {
+        {"utc", {1700000000.0, false}, 0, "2023-11-14T22:13:20+00:00"},
+        {"halfHourEast", {1700000000.0, false}, 19800, "2023-11-15T03:43:20+05:30"},
+        {"west", {1700000000.5, true}, -18000, "2023-11-14T17:13:20.500-05:00"},
+        {"quarterHourEast", {1700000000.0, false}, 20700, "2023-11-15T03:58:20+05:45"},
+        {"acrossNewYear", {978307200.0, false}, -3600, "2000-12-31T23:00:00-01:00"},
+        {"minutesWest", {1700000000.0, false}, -9000, "2023-11-14T19:43:20-02:30"},
+    };
+    for (const auto& [name, parsed, offset, expected] : cases) {
+        SCOPED_TRACE(name);
+        char text[maxIsoStringWithOffsetLength];
+        EXPECT_EQ(std::string_view(text, writeIsoStringWithOffset(parsed, offset, text)), expected);
+    }
+}
+
+TEST(IsoStringTest, DisplayedMillisecondsTruncateLikeTheText) {
+    EXPECT_EQ(displayedMilliseconds({2160495055107 / 1000.0, true}), 2160495055107);
+    EXPECT_EQ(displayedMilliseconds({1700000000.9999, true}), 1700000000999);
+    EXPECT_EQ(displayedMilliseconds({1700000000.0, false}), 1700000000000);
+    EXPECT_EQ(displayedMilliseconds({-0.5, true}), -500);
+}
+
 TEST(IsoStringTest, OutOfRangeInstantsStillGiveTheFixedForm) {
     EXPECT_EQ(isoString(ParsedEpoch{1e300, false}).size(), 20u);
     EXPECT_EQ(isoString(ParsedEpoch{-1e300, true}).size(), 24u);
     EXPECT_EQ(isoString(ParsedEpoch{std::numeric_limits<double>::quiet_NaN(), true}).size(), 24u);
+    char text[maxIsoStringWithOffsetLength];
+    EXPECT_EQ(writeIsoStringWithOffset(ParsedEpoch{1e300, false}, 50400, text), 25u);
+    EXPECT_EQ(writeIsoStringWithOffset(ParsedEpoch{-1e300, true}, -43200, text), 29u);
 }
 
 } // namespace

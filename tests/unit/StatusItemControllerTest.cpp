@@ -190,7 +190,7 @@ TEST_F(StatusItemControllerTest, MenuHasTheSixEntriesInOrder) {
     EXPECT_EQ(item.entries, expected);
 }
 
-TEST_F(StatusItemControllerTest, CheckMarkFollowsTheLoginItemEachTimeTheMenuOpens) {
+TEST_F(StatusItemControllerTest, CheckMarkFollowsTheLoginItemWhenTheMenuOpensAndAfterAToggle) {
     loginItem.state = LoginItemStatus::Enabled;
     controller();
     item.click(ClickKind::Right);
@@ -198,10 +198,15 @@ TEST_F(StatusItemControllerTest, CheckMarkFollowsTheLoginItemEachTimeTheMenuOpen
 
     item.choose(MenuAction::ToggleLaunchAtLogin);
     EXPECT_EQ(loginItem.unregisterCalls, 1);
-    EXPECT_TRUE(item.entries[0].checked); // not touched by the toggle itself
+    EXPECT_FALSE(item.entries[0].checked); // a panel keeping the drawn menu sees the change
 
-    item.handlers.menuAboutToShow(); // a panel that draws the menu itself
-    EXPECT_FALSE(item.entries[0].checked);
+    loginItem.state = LoginItemStatus::Enabled; // switched on elsewhere
+    item.handlers.menuAboutToShow();            // a panel that draws the menu itself
+    EXPECT_TRUE(item.entries[0].checked);
+
+    loginItem.failure = "cannot write autostart entry: Permission denied";
+    item.choose(MenuAction::ToggleLaunchAtLogin);
+    EXPECT_TRUE(item.entries[0].checked); // a failed toggle shows the state that stayed
 }
 
 TEST_F(StatusItemControllerTest, LoginItemFailureIsLoggedOnceToldToTheUserAndTheMenuKeepsWorking) {

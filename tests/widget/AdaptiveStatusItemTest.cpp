@@ -4,11 +4,13 @@
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QObject>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -17,15 +19,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Stands in for the panel's org.kde.StatusNotifierWatcher and counts registrations.
-class WatcherObject : public QObject {
+// Stands in for the panel's org.kde.StatusNotifierWatcher: keeps the bus name of each
+// registration (items name their object path, so it is the caller's), and what they named.
+class WatcherObject : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
 public:
     QStringList registered;
+    QStringList named;
 
 public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString& service) { registered.append(service); }
+    void RegisterStatusNotifierItem(const QString& service) {
+        registered.append(message().service());
+        named.append(service);
+    }
+
+Q_SIGNALS:
+    void StatusNotifierItemUnregistered(const QString& item);
 };
 
 // A panel: its own bus connection that owns the watcher name while it runs.
@@ -33,12 +43,16 @@ class Panel {
 public:
     explicit Panel(testing::PrivateSessionBus& bus) : connection_(bus.connect()) {
         connection_.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher_,
-                                   QDBusConnection::ExportAllSlots);
+                                   QDBusConnection::ExportAllSlots |
+                                       QDBusConnection::ExportAllSignals);
         connection_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
     }
     ~Panel() { stop(); }
     void stop() { connection_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
     const QStringList& registered() const { return watcher_.registered; }
+    const QStringList& named() const { return watcher_.named; }
+    // The panel lets the item go, as GNOME's AppIndicator extension does when it gives up on one.
+    void drop(const QString& item) { Q_EMIT watcher_.StatusNotifierItemUnregistered(item); }
     QDBusConnection& connection() { return connection_; }
 
 private:
@@ -155,6 +169,38 @@ TEST_F(AdaptiveStatusItemTest, MovesToAPanelThatAppearsLaterWithTitleMenuAndChec
                     << 0 << 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !clicks.empty(); }, 5000));
     EXPECT_EQ(clicks, std::vector<ClickKind>{ClickKind::Left});
+}
+
+// The item registers by its object path under the connection's own unique name, and owns no
+// bus name of its own that a panel could watch.
+TEST_F(AdaptiveStatusItemTest, RegistersByObjectPathUnderTheConnectionsUniqueName) {
+    Panel panel(bus);
+    QDBusConnection connection = bus.connect();
+    auto item = makeItem(connection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.registered().size() == 1; }, 5000));
+    EXPECT_EQ(panel.named().front(), QStringLiteral("/StatusNotifierItem"));
+    EXPECT_EQ(panel.registered().front(), connection.baseService());
+    const QStringList names = panel.connection().interface()->registeredServiceNames().value();
+    EXPECT_FALSE(std::any_of(names.cbegin(), names.cend(), [](const QString& name) {
+        return name.startsWith(QStringLiteral("org.kde.StatusNotifierItem"));
+    }));
+}
+
+// A panel that drops the item while it keeps running gets it registered again; a drop of
+// another item (a longer unique name with ours as its prefix) changes nothing.
+TEST_F(AdaptiveStatusItemTest, ADroppedItemRegistersAgain) {
+    Panel panel(bus);
+    QDBusConnection connection = bus.connect();
+    auto item = makeItem(connection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.registered().size() == 1; }, 5000));
+
+    panel.drop(connection.baseService() + QStringLiteral("0@/StatusNotifierItem"));
+    QTest::qWait(800);
+    EXPECT_EQ(panel.registered().size(), 1);
+
+    panel.drop(connection.baseService() + QStringLiteral("@/StatusNotifierItem"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.registered().size() == 2; }, 5000));
+    EXPECT_TRUE(item->usesStatusNotifier());
 }
 
 TEST_F(AdaptiveStatusItemTest, PanelRestartWithinTheGraceRegistersAgainWithoutFallingBack) {

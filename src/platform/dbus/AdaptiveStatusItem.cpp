@@ -105,6 +105,19 @@ void AdaptiveStatusItem::watchTheWatcher() {
                     onWatcherAppeared();
                 }
             });
+    // Whether the watcher's name is seen to go before the bus does depends on the order in which
+    // the bus daemon drops its connections; the loss of the bus itself is certain.
+    bus_.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                 QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"), this,
+                 SLOT(onBusLost()));
+}
+
+void AdaptiveStatusItem::onBusLost() {
+    busLost_ = true;
+    fallbackTimer_.stop();
+    if (statusNotifier_) {
+        requestSwitch(Realisation::TrayIcon);
+    }
 }
 
 void AdaptiveStatusItem::onWatcherAppeared() {
@@ -135,7 +148,8 @@ void AdaptiveStatusItem::performPendingSwitch() {
         return;
     }
     const Realisation target = *std::exchange(pendingSwitch_, std::nullopt);
-    if (target == Realisation::StatusNotifier && !statusNotifier_ && watcherIsRunning()) {
+    if (target == Realisation::StatusNotifier && !statusNotifier_ && !busLost_ &&
+        watcherIsRunning()) {
         useStatusNotifier();
     } else if (target == Realisation::TrayIcon && statusNotifier_) {
         useTrayIcon();

@@ -48,6 +48,10 @@ public:
     void setMenuEntryChecked(std::size_t index, bool checked) override;
     void popUpMenu() override;
 
+private Q_SLOTS:
+    // The session bus is gone (the daemon ended): no panel can reach the D-Bus item any more.
+    void onBusLost();
+
 private:
     enum class Realisation { StatusNotifier, TrayIcon };
 
@@ -83,6 +87,7 @@ private:
     StatusNotifierItem* statusNotifier_ = nullptr; // current_, when it is the D-Bus item
     std::optional<Realisation> pendingSwitch_;
     int callsInProgress_ = 0;
+    bool busLost_ = false;
 
     // What the owner set, to give to the next realisation.
     std::string title_;

@@ -1,20 +1,26 @@
 #include "platform/dbus/StatusNotifierItem.h"
 
+#include "core/StatusItemController.h"
 #include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
+#include "platform/qt/LabelPadding.h"
+#include "platform/qt/PanelIcon.h"
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QDBusVariant>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QMetaObject>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <utility>
 
 namespace stamplet {
@@ -24,29 +30,23 @@ namespace {
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* watcherPath = "/StatusNotifierWatcher";
 
-// Every item of this process gets a name of its own, so an item that moves away and back
-// never collides with its predecessor's name while the bus still releases it.
-QString nextServiceName() {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
-        .arg(QCoreApplication::applicationPid())
-        .arg(++counter);
-}
+// A watcher that dropped the item, or never listed it, gets it again this many times; after that
+// the item stays as the watcher keeps it, rather than bothering a panel that refuses it for good.
+constexpr int maxRegistrations = 5;
+// How long after a registration the watcher must list the item.
+constexpr int confirmDelayMs = 3000;
+// A drop is answered after this pause, so that a panel that is tearing the item down has done so.
+constexpr int registerAgainDelayMs = 500;
 
-// Panels without our icon in their theme draw these. The light clock suits the dark panels
+// Panels that cannot find our icons by name draw these. The light clock suits the dark panels
 // that most desktops use; the panel cannot tell us its colour over D-Bus.
-DBusImageList renderIconPixmaps() {
-    const QString iconFile = QStringLiteral(":/stamplet/stamplet.svg");
+DBusImageList renderIconPixmaps(PanelIconCue cue) {
     DBusImageList images;
-    if (!QFile::exists(iconFile)) {
-        return images; // a build without the program's resources, such as a test
-    }
-    const QIcon icon(iconFile);
+    const QColor colour = PanelIcon::colourFor(Qt::black);
     for (const int size : std::array{16, 22, 24, 32, 48}) {
-        const QImage image =
-            icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage image = PanelIcon::render(cue, colour, size);
         if (image.isNull()) {
-            continue;
+            continue; // a build without the program's resources, such as a test
         }
         QByteArray pixels(static_cast<qsizetype>(image.sizeInBytes()), Qt::Uninitialized);
         auto* out = reinterpret_cast<quint32*>(pixels.data());
@@ -64,10 +64,12 @@ DBusImageList renderIconPixmaps() {
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), serviceName_(nextServiceName()),
-      adaptor_(new StatusNotifierItemAdaptor(this)),
+    : QObject(parent), bus_(std::move(bus)),
+      adaptor_(new LabelledStatusNotifierItemAdaptor(this, this)),
+      unlabelledAdaptor_(new StatusNotifierItemAdaptor(this, &unlabelledFace_)),
       menuExporter_(new DBusMenuExporter(bus_, QString::fromLatin1(menuPath), this)),
-      iconPixmaps_(renderIconPixmaps()), popupMenu_([this](MenuAction action) {
+      iconThemePath_(PanelIcon::themeDirectory()), iconPixmaps_(renderIconPixmaps(cue_)),
+      popupMenu_([this](MenuAction action) {
           if (handlers_.menuActionChosen)
               handlers_.menuActionChosen(action);
       }) {
@@ -85,15 +87,25 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
             }
         },
     });
+    registerAgainTimer_.setSingleShot(true);
+    registerAgainTimer_.setInterval(registerAgainDelayMs);
+    connect(&registerAgainTimer_, &QTimer::timeout, this, [this] {
+        if (registrationsLeft_ > 0) {
+            --registrationsLeft_;
+            sendRegistration();
+        }
+    });
+    confirmTimer_.setSingleShot(true);
+    confirmTimer_.setInterval(confirmDelayMs);
+    connect(&confirmTimer_, &QTimer::timeout, this, &StatusNotifierItem::confirmRegistration);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    // Releasing the name is what tells the watcher and the panels that the item is gone.
     if (objectRegistered_) {
         bus_.unregisterObject(QString::fromLatin1(itemPath));
     }
-    if (serviceRegistered_) {
-        bus_.unregisterService(serviceName_);
+    if (unlabelledRegistered_) {
+        bus_.unregisterObject(QString::fromLatin1(unlabelledItemPath));
     }
 }
 
@@ -105,28 +117,113 @@ bool StatusNotifierItem::publish() {
         objectRegistered_ = bus_.registerObject(QString::fromLatin1(itemPath), this,
                                                 QDBusConnection::ExportAdaptors);
     }
-    if (!objectRegistered_ || !menuExporter_->exportMenu()) {
-        return false;
+    if (!unlabelledRegistered_) {
+        unlabelledRegistered_ =
+            bus_.registerObject(QString::fromLatin1(unlabelledItemPath), &unlabelledFace_,
+                                QDBusConnection::ExportAdaptors);
     }
-    if (!serviceRegistered_) {
-        serviceRegistered_ = bus_.registerService(serviceName_);
-    }
-    return serviceRegistered_;
+    return objectRegistered_ && unlabelledRegistered_ && menuExporter_->exportMenu();
 }
 
 void StatusNotifierItem::registerWithWatcher() {
+    watchForBeingDropped();
+    registrationsLeft_ = maxRegistrations;
+    registerAgainTimer_.stop();
+    sendRegistration();
+}
+
+// The item is named by its object path, not by a bus name of its own: the watcher then takes our
+// unique name from the call. GNOME's AppIndicator extension watches an item's own bus name and,
+// when that watch first reports the name, forgets the Id and Menu it has just read; when this
+// lands while the shell is still starting, the extension drops the item ("Argument two may not be
+// null"). Items named by their path are not watched that way, and every watcher accepts them.
+void StatusNotifierItem::sendRegistration() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
         QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
-    call << serviceName_;
+    call << QString::fromLatin1(watcherDrawsLabelsInsteadOfIcons() ? unlabelledItemPath : itemPath);
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 if (finished->isError()) {
                     Q_EMIT registrationFailed();
+                    return;
+                }
+                confirmTimer_.start();
+            });
+}
+
+// MATE's Notification Area shows an item's text label in place of its icon: an empty label
+// leaves a sliver of a button, a value hides the clock. It gets the item without a label; the
+// value is then in the tooltip, and the icon shows the dot and the check mark.
+bool StatusNotifierItem::watcherDrawsLabelsInsteadOfIcons() const {
+    const QDBusConnectionInterface* busInterface = bus_.interface();
+    if (!busInterface) {
+        return false;
+    }
+    const QDBusReply<uint> pid = busInterface->servicePid(QString::fromLatin1(watcherService));
+    if (!pid.isValid()) {
+        return false;
+    }
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
+    return comm.open(QIODevice::ReadOnly) &&
+           comm.readLine(64).startsWith("notification-ar"); // notification-area-applet
+}
+
+void StatusNotifierItem::watchForBeingDropped() {
+    if (watchingForDrops_) {
+        return;
+    }
+    watchingForDrops_ = bus_.connect(
+        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
+        QString::fromLatin1(watcherService), QStringLiteral("StatusNotifierItemUnregistered"), this,
+        SLOT(onItemUnregistered(QString)));
+}
+
+// Watchers name items differently (":1.42/StatusNotifierItem", ":1.42@/StatusNotifierItem"), but
+// always with the bus name.
+bool StatusNotifierItem::namesThisItem(const QString& item) const {
+    const QString busName = bus_.baseService();
+    return item.startsWith(busName) &&
+           (item.size() == busName.size() || !item.at(busName.size()).isDigit());
+}
+
+void StatusNotifierItem::onItemUnregistered(const QString& item) {
+    if (namesThisItem(item)) {
+        registerAgainSoon();
+    }
+}
+
+// A watcher may also drop an item without a word; one that does not list the item a while after
+// accepting it gets it again.
+void StatusNotifierItem::confirmRegistration() {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
+        QString::fromLatin1(propertiesInterface), QStringLiteral("Get"));
+    get << QString::fromLatin1(watcherService) << QStringLiteral("RegisteredStatusNotifierItems");
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                QDBusPendingReply<QDBusVariant> reply = *finished;
+                if (reply.isError()) {
+                    return; // a watcher without the list; nothing to compare with
+                }
+                const QStringList items = reply.value().variant().toStringList();
+                const bool listed =
+                    std::any_of(items.cbegin(), items.cend(),
+                                [this](const QString& item) { return namesThisItem(item); });
+                if (!listed) {
+                    registerAgainSoon();
                 }
             });
+}
+
+void StatusNotifierItem::registerAgainSoon() {
+    if (registrationsLeft_ > 0 && !registerAgainTimer_.isActive()) {
+        registerAgainTimer_.start();
+    }
 }
 
 void StatusNotifierItem::setTitle(const std::string& title) {
@@ -135,7 +232,24 @@ void StatusNotifierItem::setTitle(const std::string& title) {
         return;
     }
     label_ = label;
+    // The confirmation keeps the width of the value it confirms, so the item stays in place.
+    if (title == StatusItemController::copiedTitle && !lastValueLabel_.isEmpty()) {
+        shownLabel_ = LabelPadding::padToWidthOf(label_, lastValueLabel_);
+    } else {
+        shownLabel_ = label_;
+        lastValueLabel_ = label_;
+    }
     announceLabelChange();
+    const PanelIconCue cue = PanelIcon::cueForTitle(title);
+    if (cue != cue_) {
+        cue_ = cue;
+        iconPixmaps_ = renderIconPixmaps(cue_);
+        announceIconChange();
+    }
+}
+
+QString StatusNotifierItem::iconName() const {
+    return PanelIcon::iconName(cue_);
 }
 
 void StatusNotifierItem::setHandlers(Handlers handlers) {
@@ -164,7 +278,7 @@ QString StatusNotifierItem::labelGuide() {
 }
 
 DBusToolTip StatusNotifierItem::toolTip() const {
-    return {QString::fromLatin1("stamplet-symbolic"), iconPixmaps_, label_.trimmed(), QString()};
+    return {iconName(), iconPixmaps_, label_.trimmed(), QString()};
 }
 
 void StatusNotifierItem::activate() {
@@ -197,13 +311,27 @@ void StatusNotifierItem::deliverClick(ClickKind kind) {
 void StatusNotifierItem::announceLabelChange() {
     // Hosts listen to different signals: the AppIndicator extension and MATE to
     // XAyatanaNewLabel, Plasma and XFCE to NewToolTip, GDBus-based proxies to PropertiesChanged.
-    Q_EMIT adaptor_->XAyatanaNewLabel(label_, labelGuide());
+    Q_EMIT adaptor_->XAyatanaNewLabel(shownLabel_, labelGuide());
     Q_EMIT adaptor_->NewToolTip();
+    Q_EMIT unlabelledAdaptor_->NewToolTip();
     QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(itemPath),
                                                       QString::fromLatin1(propertiesInterface),
                                                       QStringLiteral("PropertiesChanged"));
-    const QVariantMap values{{QStringLiteral("XAyatanaLabel"), label_},
+    const QVariantMap values{{QStringLiteral("XAyatanaLabel"), shownLabel_},
                              {QStringLiteral("ToolTip"), QVariant::fromValue(toolTip())}};
+    changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
+            << QStringList();
+    bus_.send(changed);
+}
+
+void StatusNotifierItem::announceIconChange() {
+    Q_EMIT adaptor_->NewIcon();
+    Q_EMIT unlabelledAdaptor_->NewIcon();
+    QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(itemPath),
+                                                      QString::fromLatin1(propertiesInterface),
+                                                      QStringLiteral("PropertiesChanged"));
+    const QVariantMap values{{QStringLiteral("IconName"), iconName()},
+                             {QStringLiteral("IconPixmap"), QVariant::fromValue(iconPixmaps_)}};
     changed << QString::fromLatin1(StatusNotifierItemAdaptor::interfaceName) << values
             << QStringList();
     bus_.send(changed);

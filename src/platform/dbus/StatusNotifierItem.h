@@ -2,6 +2,7 @@
 
 #include "core/ports/StatusItem.h"
 #include "platform/dbus/StatusNotifierTypes.h"
+#include "platform/qt/PanelIcon.h"
 #include "platform/qt/QtStatusMenu.h"
 
 #include <QDBusConnection>
@@ -9,12 +10,14 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
 namespace stamplet {
 
 class DBusMenuExporter;
+class LabelledStatusNotifierItemAdaptor;
 class StatusNotifierItemAdaptor;
 
 // The tray item as a StatusNotifierItem of our own: unlike Qt's, it exports the title as the
@@ -25,15 +28,18 @@ class StatusNotifierItem : public QObject, public StatusItem {
 public:
     static constexpr const char* watcherService = "org.kde.StatusNotifierWatcher";
     static constexpr const char* itemPath = "/StatusNotifierItem";
+    // The same item without the text label, for panels that would draw the label instead of
+    // the icon.
+    static constexpr const char* unlabelledItemPath = "/StatusNotifierItemWithoutLabel";
     static constexpr const char* menuPath = "/MenuBar";
 
     explicit StatusNotifierItem(QDBusConnection bus, QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    // Takes a bus name of the item's own and puts the item and its menu on the bus; false when
-    // the bus refuses either.
+    // Puts the item and its menu on the bus; false when the bus refuses either.
     bool publish();
-    // Asks the watcher to show the item, again after the watcher restarted.
+    // Asks the watcher to show the item, again after the watcher restarted, and keeps it shown:
+    // a watcher that drops the item, or never lists it, gets it registered again.
     // registrationFailed() reports a refusal.
     void registerWithWatcher();
 
@@ -44,10 +50,14 @@ public:
     void popUpMenu() override;
 
     // What the D-Bus interface shows and forwards.
-    QString label() const { return label_; }
+    // The label as panels draw it: the title, with the confirmation padded to the width of the
+    // value before it.
+    QString label() const { return shownLabel_; }
     static QString labelGuide();
     DBusToolTip toolTip() const;
+    QString iconName() const;
     const DBusImageList& iconPixmaps() const { return iconPixmaps_; }
+    QString iconThemePath() const { return iconThemePath_; }
     void activate();
     void secondaryActivate();
     void contextMenu(int x, int y);
@@ -55,18 +65,37 @@ public:
 Q_SIGNALS:
     void registrationFailed();
 
+private Q_SLOTS:
+    void onItemUnregistered(const QString& item);
+
 private:
+    void sendRegistration();
+    bool watcherDrawsLabelsInsteadOfIcons() const;
+    void watchForBeingDropped();
+    bool namesThisItem(const QString& item) const;
+    void confirmRegistration();
+    void registerAgainSoon();
     void deliverClick(ClickKind kind);
     void announceLabelChange();
+    void announceIconChange();
 
     QDBusConnection bus_;
-    QString serviceName_;
     bool objectRegistered_ = false;
-    bool serviceRegistered_ = false;
-    StatusNotifierItemAdaptor* adaptor_;
+    bool watchingForDrops_ = false;
+    int registrationsLeft_ = 0;
+    QTimer registerAgainTimer_;
+    QTimer confirmTimer_;
+    LabelledStatusNotifierItemAdaptor* adaptor_;
+    QObject unlabelledFace_;
+    StatusNotifierItemAdaptor* unlabelledAdaptor_;
+    bool unlabelledRegistered_ = false;
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
     QString label_;
+    QString shownLabel_;
+    QString lastValueLabel_;
+    PanelIconCue cue_ = PanelIconCue::None;
+    QString iconThemePath_;
     DBusImageList iconPixmaps_;
     QtStatusMenu popupMenu_;
     std::optional<QPoint> menuPosition_;

@@ -4,11 +4,19 @@
 
 namespace stamplet {
 
-StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem* item)
-    : QDBusAbstractAdaptor(item), item_(item) {}
+StatusNotifierItemAdaptor::StatusNotifierItemAdaptor(StatusNotifierItem* item, QObject* face)
+    : QDBusAbstractAdaptor(face), item_(item) {}
 
 QDBusObjectPath StatusNotifierItemAdaptor::menu() const {
     return QDBusObjectPath(QString::fromLatin1(StatusNotifierItem::menuPath));
+}
+
+QString StatusNotifierItemAdaptor::iconName() const {
+    return item_->iconName();
+}
+
+QString StatusNotifierItemAdaptor::iconThemePath() const {
+    return item_->iconThemePath();
 }
 
 DBusImageList StatusNotifierItemAdaptor::iconPixmap() const {
@@ -19,11 +27,11 @@ DBusToolTip StatusNotifierItemAdaptor::toolTip() const {
     return item_->toolTip();
 }
 
-QString StatusNotifierItemAdaptor::label() const {
+QString LabelledStatusNotifierItemAdaptor::label() const {
     return item_->label();
 }
 
-QString StatusNotifierItemAdaptor::labelGuide() const {
+QString LabelledStatusNotifierItemAdaptor::labelGuide() const {
     return StatusNotifierItem::labelGuide();
 }
 

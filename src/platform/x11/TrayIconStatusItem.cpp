@@ -1,38 +1,82 @@
 #include "platform/x11/TrayIconStatusItem.h"
 
+#include "platform/x11/X11TrayColours.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPalette>
+#include <QPixmap>
 
 namespace stamplet {
+
+namespace {
+
+// The tray embeds the icon a moment after it is shown, and may take longer while it starts.
+constexpr int trayCheckIntervalMs = 500;
+constexpr int trayChecks = 10;
+
+} // namespace
 
 TrayIconStatusItem::TrayIconStatusItem()
     : menu_([this](MenuAction action) {
           if (handlers_.menuActionChosen)
               handlers_.menuActionChosen(action);
-      }) {
-    trayIcon_.setIcon(clockIcon());
+      }),
+      colour_(PanelIcon::colourFor(QGuiApplication::palette().color(QPalette::Window))) {
+    updateIcon();
     trayIcon_.setToolTip(QStringLiteral("Stamplet"));
     // No context menu is attached: every click reaches the controller first, which decides
     // between copying and opening the menu.
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &TrayIconStatusItem::onActivated);
     trayIcon_.show();
+    trayChecksLeft_ = trayChecks;
+    trayCheck_.setInterval(trayCheckIntervalMs);
+    connect(&trayCheck_, &QTimer::timeout, this, &TrayIconStatusItem::matchTheTray);
+    trayCheck_.start();
 }
 
 TrayIconStatusItem::~TrayIconStatusItem() = default;
-
-QIcon TrayIconStatusItem::clockIcon() {
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    const bool darkPanel = window.lightness() < 128;
-    return QIcon(darkPanel ? QStringLiteral(":/stamplet/stamplet.svg")
-                           : QStringLiteral(":/stamplet/stamplet-dark.svg"));
-}
 
 void TrayIconStatusItem::setTitle(const std::string& title) {
     // A tooltip needs no leading space; with no title the tooltip names the program.
     QString text = QString::fromStdString(title).trimmed();
     trayIcon_.setToolTip(text.isEmpty() ? QStringLiteral("Stamplet") : text);
+    const PanelIconCue cue = PanelIcon::cueForTitle(title);
+    if (cue != cue_) {
+        cue_ = cue;
+        updateIcon();
+    }
+}
+
+// The colour the tray asks for wins; otherwise the icon stands out on the background that shows
+// around it. That is looked at for a few seconds, since the icon shows the tray's background
+// only once the tray has embedded it.
+void TrayIconStatusItem::matchTheTray() {
+    std::optional<QColor> colour = X11TrayColours::requestedForeground();
+    if (colour || --trayChecksLeft_ <= 0) {
+        trayCheck_.stop();
+    }
+    if (!colour) {
+        if (const auto background = X11TrayColours::backgroundAround(trayIcon_.geometry())) {
+            colour = PanelIcon::colourFor(*background);
+        }
+    }
+    if (colour && *colour != colour_) {
+        colour_ = *colour;
+        updateIcon();
+    }
+}
+
+void TrayIconStatusItem::updateIcon() {
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64}) {
+        const QImage image = PanelIcon::render(cue_, colour_, size);
+        if (!image.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+    }
+    trayIcon_.setIcon(icon);
 }
 
 void TrayIconStatusItem::setHandlers(Handlers handlers) {

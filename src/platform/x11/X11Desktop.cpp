@@ -9,7 +9,7 @@
 
 namespace stamplet {
 
-X11Desktop::X11Desktop() : clipboard_(QGuiApplication::clipboard()) {}
+X11Desktop::X11Desktop() : clipboard_(selections_, QGuiApplication::clipboard()) {}
 
 X11Desktop::~X11Desktop() = default;
 

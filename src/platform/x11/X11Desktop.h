@@ -2,11 +2,12 @@
 
 #include "core/ports/Desktop.h"
 #include "platform/posix/SyslogSystemLog.h"
-#include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtPointerLocator.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/XdgAutostartLoginItem.h"
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11PrimarySelection.h"
+#include "platform/x11/X11SelectionConnection.h"
 #include "platform/x11/XInputMouseMonitor.h"
 
 #include <QObject>
@@ -14,8 +15,9 @@
 namespace stamplet {
 
 // An X11 session, or an X server that a Wayland compositor runs (Xwayland), with Qt on xcb:
-// XInput 2 raw button events for the mouse, the PRIMARY selection, QClipboard, and the tray
-// item as a StatusNotifierItem where a panel watches for one, else on the XEmbed tray.
+// XInput 2 raw button events for the mouse, the clipboard and PRIMARY read on a selection
+// connection of our own (the clipboard written through QClipboard), and the tray item as a
+// StatusNotifierItem where a panel watches for one, else on the XEmbed tray.
 class X11Desktop : public Desktop {
 public:
     X11Desktop();
@@ -38,9 +40,10 @@ public:
 private:
     QObject timerContext_;
     QtScheduler scheduler_{&timerContext_};
-    QtClipboard clipboard_;
+    X11SelectionConnection selections_{scheduler_};
+    X11Clipboard clipboard_;
     XInputMouseMonitor mouseMonitor_;
-    X11PrimarySelection primarySelection_{mouseMonitor_};
+    X11PrimarySelection primarySelection_{mouseMonitor_, selections_};
     QtPointerLocator pointer_;
     XdgAutostartLoginItem loginItem_;
     SyslogSystemLog log_;

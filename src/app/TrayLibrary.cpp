@@ -1,0 +1,51 @@
+#include "app/TrayLibrary.h"
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace stamplet {
+
+namespace {
+
+using Entry = int (*)(int, char**);
+
+constexpr const char* libraryName = "libstamplet-tray.so";
+
+// Next to the binary in a build tree; under the library directory once installed.
+std::filesystem::path findLibrary() {
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    // Without our own path, only the installed library will do: never one found relative to
+    // the working directory, which whoever starts us chooses.
+    if (error)
+        return std::filesystem::path(STAMPLET_TRAY_LIBRARY_INSTALLED_DIR) / libraryName;
+    const std::filesystem::path directory = binary.parent_path();
+    const std::filesystem::path beside = directory / libraryName;
+    if (std::filesystem::exists(beside, error))
+        return beside;
+    return (directory / STAMPLET_TRAY_LIBRARY_DIR / libraryName).lexically_normal();
+}
+
+} // namespace
+
+int TrayLibrary::run(int argc, char** argv) {
+    const std::filesystem::path path = findLibrary();
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        std::fprintf(stderr, "stamplet: cannot load the tray program: %s\n", ::dlerror());
+        return 1;
+    }
+    // The library stays loaded until the process ends; its objects live until then.
+    const auto entry = reinterpret_cast<Entry>(::dlsym(library, entryName));
+    if (entry == nullptr) {
+        std::fprintf(stderr, "stamplet: cannot load the tray program: %s has no entry\n",
+                     path.c_str());
+        return 1;
+    }
+    return entry(argc, argv);
+}
+
+} // namespace stamplet

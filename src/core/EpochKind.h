@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace stamplet {
+
+// What a recognised text was read as. The recognizer reports the first six groups; the last
+// two only appear as other readings of a Snowflake-shaped number.
+enum class EpochKind : std::uint8_t {
+    unixSeconds,
+    unixSecondsWithFraction,
+    unixMilliseconds,
+    unixMicroseconds,
+    objectId,
+    ulid,
+    uuidVersion1,
+    uuidVersion6,
+    uuidVersion7,
+    snowflakeTwitter,
+    unixNanoseconds,
+    snowflakeDiscord,
+};
+
+// For people: "Unix seconds", "UUID version 7", "Snowflake id (Twitter epoch)".
+std::string_view kindName(EpochKind kind);
+
+// For programs (JSON, columns): "unix-seconds", "uuid-v7", "snowflake-twitter".
+std::string_view kindIdentifier(EpochKind kind);
+
+} // namespace stamplet

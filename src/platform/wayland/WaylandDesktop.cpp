@@ -1,0 +1,55 @@
+#include "platform/wayland/WaylandDesktop.h"
+
+#include "platform/wayland/DataControlSelections.h"
+#include "platform/wayland/WaylandClipboard.h"
+#include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandPrimarySelection.h"
+
+#include <QGuiApplication>
+
+namespace stamplet {
+
+WaylandDesktop::WaylandDesktop() : connection_(WaylandConnection::open()) {
+    if (connection_)
+        selections_ =
+            DataControlSelections::create(*connection_, x11_.scheduler(), OfferTextRead::Limits{});
+    // Without data-control, selectionTooltipSupport() says what will not work, in its one line.
+    if (!selections_)
+        return;
+    clipboard_ = std::make_unique<WaylandClipboard>(*selections_);
+    if (selections_->hasPrimarySelection())
+        primarySelection_ = std::make_unique<WaylandPrimarySelection>(*selections_);
+}
+
+WaylandDesktop::~WaylandDesktop() {
+    // The ports go before the selections they view, the selections before the connection.
+    primarySelection_.reset();
+    clipboard_.reset();
+    selections_.reset();
+    connection_.reset();
+}
+
+Clipboard& WaylandDesktop::clipboard() {
+    return clipboard_ ? static_cast<Clipboard&>(*clipboard_) : x11_.clipboard();
+}
+
+SelectionReader& WaylandDesktop::selectionReader() {
+    // Without the primary selection in data-control, PRIMARY through Xwayland still serves X11
+    // apps.
+    return primarySelection_ ? static_cast<SelectionReader&>(*primarySelection_)
+                             : x11_.selectionReader();
+}
+
+SelectionTooltipSupport WaylandDesktop::selectionTooltipSupport() const {
+    if (!selections_)
+        return {false, "Stamplet: this Wayland compositor offers no data-control and no X server "
+                       "runs, so copies made in other apps and selections are not seen; the tray "
+                       "and the settings work."};
+    SelectionTooltipSupport support = x11_.selectionTooltipSupport();
+    if (!support.available && QGuiApplication::platformName() != QLatin1String("xcb"))
+        support.reason = "Stamplet: the selection tooltip needs Xwayland in a Wayland session; "
+                         "it stays off.";
+    return support;
+}
+
+} // namespace stamplet

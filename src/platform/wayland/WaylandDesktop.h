@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/ports/Desktop.h"
+#include "platform/x11/X11Desktop.h"
+
+#include <memory>
+
+namespace stamplet {
+
+class DataControlSelections;
+class WaylandConnection;
+class WaylandClipboard;
+class WaylandPrimarySelection;
+
+// A Wayland session. The clipboard and the primary selection go through the compositor's
+// data-control protocol on a connection of our own, so copies in any app are seen whichever has
+// focus, and the click-to-copy reaches every app. Everything else is as in an X11 session where
+// Xwayland runs (Qt on xcb: the tray item over D-Bus or XEmbed, the pill, XInput 2 for X11
+// windows); without Xwayland Qt runs on its wayland plugin, and the tray and the settings work
+// the same way. Without data-control (and so without an X server, or the X11 desktop would have
+// been chosen) the clipboard falls back to Qt's, and the one line about the selection tooltip
+// says what will not work.
+class WaylandDesktop : public Desktop {
+public:
+    WaylandDesktop();
+    ~WaylandDesktop() override;
+
+    WaylandDesktop(const WaylandDesktop&) = delete;
+    WaylandDesktop& operator=(const WaylandDesktop&) = delete;
+
+    Scheduler& scheduler() override { return x11_.scheduler(); }
+    Clipboard& clipboard() override;
+    SelectionReader& selectionReader() override;
+    MouseMonitor& mouseMonitor() override { return x11_.mouseMonitor(); }
+    PointerLocator& pointerLocator() override { return x11_.pointerLocator(); }
+    LoginItem& loginItem() override { return x11_.loginItem(); }
+    SystemLog& systemLog() override { return x11_.systemLog(); }
+
+    std::unique_ptr<StatusItem> makeStatusItem() override { return x11_.makeStatusItem(); }
+    SelectionTooltipSupport selectionTooltipSupport() const override;
+
+private:
+    // The pieces a Wayland session shares with X11 through Xwayland; where no X server runs they
+    // stay inert.
+    X11Desktop x11_;
+    std::unique_ptr<WaylandConnection> connection_;
+    std::unique_ptr<DataControlSelections> selections_;
+    std::unique_ptr<WaylandClipboard> clipboard_;
+    std::unique_ptr<WaylandPrimarySelection> primarySelection_;
+};
+
+} // namespace stamplet

@@ -1,0 +1,145 @@
+# Helpers for end-to-end tests in a headless sway session with Xwayland. Source after lib.sh:
+#   source "$(dirname "$0")/lib.sh"
+#   source "$(dirname "$0")/sway_lib.sh"
+#   sway_require foot wl-copy        # skips (77) when a tool is missing
+#   start_sway                       # exports WAYLAND_DISPLAY, DISPLAY, SWAYSOCK
+#   start_user_session_bus           # a private session bus the test's user can reach
+# sway refuses to run as root. Run as root, everything of the session (sway, its clients, the
+# bus, Stamplet, busctl, wl-copy...) runs as an unprivileged user instead: $STAMPLET_TEST_USER,
+# else "nobody". Prefix commands with "${E2E_AS_USER[@]}" (empty when not root). The test's own
+# directories are handed to that user, with XDG_RUNTIME_DIR at mode 0700 as Wayland expects.
+
+# sway_require TOOL...: exits with 77 (skipped) unless sway and every TOOL are installed.
+sway_require() {
+    local tool
+    for tool in sway swaymsg Xwayland "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+            exit 77
+        fi
+    done
+}
+
+# sway_drop_privileges: when run as root, hands the test's directories to the test user and sets
+# E2E_AS_USER. Called by start_sway; call it earlier to start other clients first.
+sway_drop_privileges() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    [ "${#E2E_AS_USER[@]}" -eq 0 ] || return 0
+    local user=${STAMPLET_TEST_USER:-nobody} uid gid
+    uid=$(id -u "$user") || fail "no user $user to run the Wayland session as"
+    gid=$(id -g "$user")
+    chown -R "$uid:$gid" "$E2E_TMP"
+    chmod 0711 "$E2E_TMP"
+    chmod 0700 "$XDG_RUNTIME_DIR"
+    E2E_AS_USER=(setpriv --reuid="$uid" --regid="$gid" --clear-groups --)
+    local bin
+    for bin in "$STAMPLET_BIN" ${SNI_WATCHER_BIN:+"$SNI_WATCHER_BIN"}; do
+        "${E2E_AS_USER[@]}" test -x "$bin" ||
+            fail "$bin is not readable and executable by $user; build outside a private directory"
+    done
+}
+
+# start_sway [CONFIG LINES...]: a headless sway with Xwayland, one 1280x800 output and the given
+# extra configuration. Exports WAYLAND_DISPLAY, DISPLAY and SWAYSOCK for the test's clients.
+# With SWAY_XWAYLAND=disable, sway runs without Xwayland and DISPLAY is unset.
+start_sway() {
+    sway_drop_privileges
+    local config="$E2E_TMP/sway.config" env_file="$E2E_TMP/sway.env"
+    rm -f "$env_file"
+    {
+        echo "output HEADLESS-1 resolution 1280x800 position 0 0"
+        echo "xwayland ${SWAY_XWAYLAND:-force}"
+        echo "default_border none"
+        echo "focus_follows_mouse no"
+        printf '%s\n' "$@"
+        # Written once sway and Xwayland are up; tells the test how to reach them.
+        echo "exec env | grep -E '^(WAYLAND_DISPLAY|DISPLAY|SWAYSOCK)=' >'$env_file.part' && mv '$env_file.part' '$env_file'"
+    } >"$config"
+    chmod a+r "$config"
+    env -u DISPLAY -u WAYLAND_DISPLAY WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+        "${E2E_AS_USER[@]}" sway --unsupported-gpu -c "$config" >"$E2E_TMP/sway.log" 2>&1 &
+    SWAY_PID=$!
+    E2E_PIDS+=("$SWAY_PID")
+    wait_for 30 test -s "$env_file" || fail "sway did not start: $(tail -n 5 "$E2E_TMP/sway.log")"
+    local line
+    unset DISPLAY
+    while IFS= read -r line; do
+        export "${line?}"
+    done <"$env_file"
+    [ "${SWAY_XWAYLAND:-force}" = disable ] && return 0
+    [ -n "${DISPLAY:-}" ] || fail "sway started no Xwayland"
+    wait_for 20 "${E2E_AS_USER[@]}" xdpyinfo || fail "Xwayland did not answer on $DISPLAY"
+}
+
+# start_user_session_bus: a private D-Bus session bus owned by the test's user.
+start_user_session_bus() {
+    local out
+    out=$("${E2E_AS_USER[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+        fail "dbus-daemon did not start"
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+    export DBUS_SESSION_BUS_ADDRESS
+    E2E_PIDS+=("$(sed -n 2p <<<"$out")")
+}
+
+# sway_cmd COMMAND...: runs a sway command through its IPC socket.
+sway_cmd() {
+    "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -- "$@" >/dev/null
+}
+
+# sway_focused_is APP: the focused window is APP (a Wayland app_id or an X11 class).
+sway_focused_is() {
+    "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
+        jq -e --arg app "$1" '.. | objects | select(.focused? == true and (.type == "con" or .type == "floating_con"))
+            | select(.app_id == $app or .window_properties.class == $app)' >/dev/null
+}
+
+# sway_has_window APP: a window of APP is mapped.
+sway_has_window() {
+    "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
+        jq -e --arg app "$1" '.. | objects | select(.type? == "con" or .type? == "floating_con")
+            | select(.app_id == $app or .window_properties.class == $app)' >/dev/null
+}
+
+# sway_has_window_titled TITLE: a window with exactly this title is mapped.
+sway_has_window_titled() {
+    "${E2E_AS_USER[@]}" swaymsg -s "$SWAYSOCK" -t get_tree -r |
+        jq -e --arg title "$1" '.. | objects | select((.type? == "con" or .type? == "floating_con") and .name? == $title)' >/dev/null
+}
+
+# start_foot: a foot terminal (a native Wayland client), focused.
+start_foot() {
+    "${E2E_AS_USER[@]}" foot --app-id stamplet-test-foot sh -c 'sleep 100000' \
+        >"$E2E_TMP/foot.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 sway_has_window stamplet-test-foot ||
+        fail "foot did not open a window: $(grep -v '^info' "$E2E_TMP/foot.log" | tail -n 3)"
+    focus_window stamplet-test-foot
+}
+
+# start_xterm: an xterm (an X11 client through Xwayland), focused.
+start_xterm() {
+    "${E2E_AS_USER[@]}" xterm -class StampletTestXterm -e sh -c 'sleep 100000' \
+        >"$E2E_TMP/xterm.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 sway_has_window StampletTestXterm || fail "xterm did not open a window"
+    focus_window StampletTestXterm
+}
+
+# focus_window APP: gives APP's window the focus and waits until sway reports it.
+focus_window() {
+    sway_cmd "[app_id=\"^$1\$\"] focus" 2>/dev/null || sway_cmd "[class=\"^$1\$\"] focus" || true
+    wait_for 10 sway_focused_is "$1" || fail "$1 did not get the focus"
+}
+
+# wayland_clipboard_is TEXT: a Wayland client pasting now gets exactly TEXT.
+wayland_clipboard_is() {
+    [ "$(timeout 5 "${E2E_AS_USER[@]}" wl-paste --no-newline 2>/dev/null)" = "$1" ]
+}
+
+# wl_copy TEXT: copies TEXT from a Wayland client, as wl-copy does; returns once it owns the
+# clipboard.
+wl_copy() {
+    printf '%s' "$1" | "${E2E_AS_USER[@]}" wl-copy 2>>"$E2E_TMP/wl-copy.log"
+    wait_for 5 wayland_clipboard_is "$1" || fail "wl-copy did not take the clipboard"
+}
