@@ -68,6 +68,12 @@ install(FILES "${STAMPLET_MAN_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 # after the package, not after the CMake project.
 install(FILES "${STAMPLET_DATA_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/stamplet")
 
+# The companion GNOME Shell extension that tells Stamplet of mouse presses and releases in a GNOME
+# Wayland session. Installed for every user of the machine; each user enables it once with
+# `gnome-extensions enable stamplet-pointer@stamplet.github.io`.
+install(DIRECTORY "${STAMPLET_DATA_DIR}/gnome-shell-extension/stamplet-pointer@stamplet.github.io"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions")
+
 # ---- Debian package -------------------------------------------------------------------------
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "stamplet")
@@ -115,13 +121,16 @@ include(CPack)
 # Builds the package from a Release tree of its own (never from this tree, which may carry the
 # sanitizers), checks it with dpkg-deb, installs it and runs the installed program. It compiles
 # the whole program, so it asks CTest for both cores rather than racing the timing-sensitive
-# end-to-end tests.
-if(STAMPLET_BUILD_TESTS)
+# end-to-end tests. As root it installs the package with apt-get and purges it again, so it is
+# registered only with STAMPLET_INSTALL_TEST=ON: a plain `ctest` leaves the machine as it is.
+# The package tree uses this tree's generator; a tool the test needs that is missing skips it.
+if(BUILD_TESTING AND STAMPLET_BUILD_TESTS AND STAMPLET_INSTALL_TEST)
     add_test(NAME install.test_package
         COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/test_package.sh")
     set_tests_properties(install.test_package PROPERTIES
         LABELS install
         TIMEOUT 1500
         PROCESSORS 2
-        ENVIRONMENT "STAMPLET_SOURCE_DIR=${PROJECT_SOURCE_DIR};STAMPLET_BUILD_DIR=${PROJECT_BINARY_DIR}")
+        SKIP_RETURN_CODE 77
+        ENVIRONMENT "STAMPLET_SOURCE_DIR=${PROJECT_SOURCE_DIR};STAMPLET_BUILD_DIR=${PROJECT_BINARY_DIR};STAMPLET_PKG_GENERATOR=${CMAKE_GENERATOR}")
 endif()

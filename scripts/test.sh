@@ -9,7 +9,8 @@ scripts/check-format.sh
 
 build=${STAMPLET_TEST_BUILD_DIR:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DSTAMPLET_SANITIZE=ON -DSTAMPLET_WERROR=ON -DSTAMPLET_BUILD_BENCHMARKS=ON
+    -DSTAMPLET_SANITIZE=ON -DSTAMPLET_WERROR=ON -DSTAMPLET_BUILD_BENCHMARKS=ON \
+    -DSTAMPLET_INSTALL_TEST=ON
 cmake --build "$build" -j"$(nproc)"
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -13,7 +13,8 @@ AppDelegate::AppDelegate(Desktop& desktop, ApplicationCommands& commands)
       watcher_(std::make_shared<ClipboardWatcher>(desktop.clipboard(), desktop.scheduler())),
       hover_(HoverTooltipController::Services{desktop.mouseMonitor(), desktop.selectionReader(),
                                               desktop.pointerLocator(), desktop.scheduler(),
-                                              [] { return Preferences::tooltipEnabled(); }},
+                                              [] { return Preferences::tooltipEnabled(); },
+                                              desktop.selectionTooltipSupport().rules},
              std::make_unique<HoverTooltipPanel>()) {}
 
 AppDelegate::~AppDelegate() = default;

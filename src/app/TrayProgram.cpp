@@ -2,25 +2,69 @@
 
 #include "app/AppDelegate.h"
 #include "app/DesktopFactory.h"
+#include "app/QtPlatformCheck.h"
+#include "platform/dbus/SessionBusAutolaunch.h"
+#include "platform/posix/SyslogSystemLog.h"
 #include "platform/qt/QtApplicationCommands.h"
 #include "platform/qt/SingleInstanceLock.h"
 #include "platform/qt/UnixSignalBridge.h"
+#include "platform/x11/X11DisplayProbe.h"
 #include "ui/AboutBox.h"
 #include "ui/AlreadyRunningAlert.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 namespace stamplet {
 
+namespace {
+
+// Qt aborts when the platform plugin it is to start cannot reach its display (a Wayland
+// platform asked for where no compositor runs, say); this says so in one line beforehand.
+std::optional<std::string> qtPlatformProblem(bool chosenByUser) {
+    const QtPlatformCheck::Request request{qgetenv("QT_QPA_PLATFORM").toStdString(), chosenByUser,
+                                           qgetenv("DISPLAY").toStdString(),
+                                           qgetenv("WAYLAND_DISPLAY").toStdString()};
+    return QtPlatformCheck::problem(
+        request, {&X11DisplayProbe::canConnect, &QtPlatformCheck::waylandDisplayReachable});
+}
+
+// Writes one line to standard error and the system log.
+void report(const QString& line) {
+    std::fprintf(stderr, "stamplet: %s\n", qPrintable(line));
+    SyslogSystemLog().writeLine("Stamplet: " + line.toStdString());
+}
+
+// Shows the alert of a second copy until the user dismisses it or a termination request
+// (SIGTERM, SIGINT, SIGHUP, as at logout) closes it.
+void showAlreadyRunning(UnixSignalBridge& signalBridge) {
+    std::fprintf(stderr, "stamplet: Stamplet is already running; its clock is in the tray or "
+                         "panel. This copy quits.\n");
+    const auto alert = AlreadyRunningAlert::build();
+    QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, alert.get(),
+                     &QDialog::reject);
+    alert->exec();
+}
+
+} // namespace
+
 int TrayProgram::run(int argc, char** argv) {
+    const bool platformChosenByUser = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     const DesktopFactory factory = DesktopFactory::choose();
     if (!factory.fits()) {
         std::fprintf(stderr, "%s\n", factory.failure().c_str());
         return 1;
     }
+    if (const auto problem = qtPlatformProblem(platformChosenByUser)) {
+        std::fprintf(stderr, "stamplet: %s.\n", problem->c_str());
+        return 1;
+    }
+    SessionBusAutolaunch::preventWhenNoBus();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("stamplet"));
@@ -35,9 +79,18 @@ int TrayProgram::run(int argc, char** argv) {
                      [] { QCoreApplication::quit(); });
 
     SingleInstanceLock instanceLock;
-    if (!instanceLock.tryLock()) {
-        AlreadyRunningAlert::run();
+    switch (instanceLock.tryLock()) {
+    case SingleInstanceLock::Outcome::Acquired:
+        break;
+    case SingleInstanceLock::Outcome::HeldByAnotherCopy:
+        showAlreadyRunning(signalBridge);
         return 0;
+    case SingleInstanceLock::Outcome::Unusable:
+        // Running twice only shows a second icon; refusing to run would leave the user with no
+        // tray item at all, at every login, over a folder they may not know of.
+        report(instanceLock.problem() +
+               QStringLiteral("; running without the check for another copy"));
+        break;
     }
 
     const std::unique_ptr<Desktop> desktop = factory.make();

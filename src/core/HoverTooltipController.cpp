@@ -9,7 +9,8 @@ namespace stamplet {
 
 HoverTooltipController::HoverTooltipController(Services services,
                                                std::unique_ptr<TooltipPanel> panel)
-    : services_(std::move(services)), panel_(std::move(panel)) {}
+    : services_(std::move(services)), panel_(std::move(panel)),
+      settle_(services_.scheduler, callbacks_.bind(&HoverTooltipController::onSelectionSettled)) {}
 
 HoverTooltipController::~HoverTooltipController() {
     stop();
@@ -23,9 +24,10 @@ void HoverTooltipController::start() {
     started_ = true;
     freshness_.reset();
     auto& mouse = services_.mouse;
-    mouseUp_ =
-        mouse.addMonitor(MouseEventKind::LeftUp,
-                         callbacks_.bind(&HoverTooltipController::onSelectionPossiblyChanged));
+    if (services_.rules.releasesVisible)
+        mouseUp_ =
+            mouse.addMonitor(MouseEventKind::LeftUp,
+                             callbacks_.bind(&HoverTooltipController::onSelectionPossiblyChanged));
     mouseDown_ = mouse.addMonitor(MouseEventKind::LeftDown,
                                   callbacks_.bind(&HoverTooltipController::onMouseDown));
     services_.selection.setChangeHandler(
@@ -43,8 +45,9 @@ void HoverTooltipController::stop() {
     started_ = false;
     ++gesture_;
     lateChangeTimer_.reset();
+    settle_.cancel();
     freshness_.reset();
-    panel_->hide();
+    hidePanel();
 }
 
 void HoverTooltipController::onSelectionPossiblyChanged() {
@@ -54,13 +57,22 @@ void HoverTooltipController::onSelectionPossiblyChanged() {
 }
 
 void HoverTooltipController::onMouseDown() {
-    panel_->hide();
+    hidePanel();
     ++gesture_;
     freshness_.mouseDown();
     lateChangeTimer_.reset();
+    settle_.cancel();
 }
 
 void HoverTooltipController::onSelectionChanged() {
+    if (services_.rules.hideOnSelectionChange)
+        hidePanel();
+    if (!services_.rules.releasesVisible) {
+        // A read still under way is for a selection that is gone.
+        ++gesture_;
+        settle_.selectionChanged();
+        return;
+    }
     if (!freshness_.selectionChanged())
         return;
     lateChangeTimer_.reset();
@@ -108,7 +120,24 @@ void HoverTooltipController::selectionRead(std::uint64_t gesture,
     const auto parsed = EpochParser::parse(*text);
     if (!parsed)
         return;
-    panel_->show(isoString(*parsed), services_.pointer.position());
+    showPanel(isoString(*parsed));
+}
+
+void HoverTooltipController::onSelectionSettled() {
+    if (started_ && services_.tooltipEnabled())
+        showSelectionIfTimestamp();
+}
+
+void HoverTooltipController::showPanel(const std::string& text) {
+    panel_->show(text, services_.pointer.position());
+    if (services_.rules.hideAfter)
+        hideTimer_ = services_.scheduler.scheduleOnce(
+            *services_.rules.hideAfter, callbacks_.bind(&HoverTooltipController::hidePanel));
+}
+
+void HoverTooltipController::hidePanel() {
+    hideTimer_.reset();
+    panel_->hide();
 }
 
 } // namespace stamplet

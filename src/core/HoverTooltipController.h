@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/SelectionFreshness.h"
+#include "core/SelectionSettle.h"
+#include "core/TooltipSessionRules.h"
 #include "core/WeakCallbacks.h"
 #include "core/ports/MouseMonitor.h"
 #include "core/ports/PointerLocator.h"
@@ -20,6 +22,10 @@ namespace stamplet {
 // Turns the end of a mouse selection anywhere on the desktop into a tooltip: shortly after each
 // left mouse-up it reads the selection and, when it is a recognised timestamp, shows its ISO
 // text next to the pointer. The next left mouse-down hides it again.
+//
+// Where the session hides the mouse buttons from us (see TooltipSessionRules), a selection that
+// has settled takes the place of the release, and the pill also goes at the next selection
+// change and after a timeout.
 class HoverTooltipController {
 public:
     // The desktop services the controller watches and reads. All must outlive the controller.
@@ -31,6 +37,7 @@ public:
         PointerLocator& pointer;
         Scheduler& scheduler;
         std::function<bool()> tooltipEnabled; // read afresh before every show
+        TooltipSessionRules rules = TooltipSessionRules::x11();
     };
 
     // The selection is read this long after a mouse-up.
@@ -58,6 +65,9 @@ private:
     void waitForLateChange();
     void showSelectionIfTimestamp();
     void selectionRead(std::uint64_t gesture, const std::optional<std::string>& selection);
+    void onSelectionSettled();
+    void showPanel(const std::string& text);
+    void hidePanel();
 
     Services services_;
     std::unique_ptr<TooltipPanel> panel_;
@@ -71,6 +81,9 @@ private:
     std::unique_ptr<Timer> lateChangeTimer_;
     // Handlers, tasks and reads hold this weakly, so they do nothing once the controller is gone.
     WeakCallbacks<HoverTooltipController> callbacks_{this};
+    // After the callbacks, which they are built from.
+    SelectionSettle settle_;
+    std::unique_ptr<Timer> hideTimer_;
 };
 
 } // namespace stamplet

@@ -13,12 +13,12 @@ constexpr std::size_t launchAtLoginIndex = 0;
 
 std::vector<MenuEntry> statusMenuEntries() {
     return {
-        {false, "Launch at login", "", MenuAction::ToggleLaunchAtLogin, true, false},
-        {true, "", "", MenuAction::None, false, false},
-        {false, "Settings\u2026", ",", MenuAction::ShowSettings, false, false},
-        {false, "About Stamplet", "", MenuAction::ShowAbout, false, false},
-        {true, "", "", MenuAction::None, false, false},
-        {false, "Quit Stamplet", "q", MenuAction::Quit, false, false},
+        {false, "Launch at login", MenuAction::ToggleLaunchAtLogin, true, false},
+        {true, "", MenuAction::None, false, false},
+        {false, "Settings\u2026", MenuAction::ShowSettings, false, false},
+        {false, "About Stamplet", MenuAction::ShowAbout, false, false},
+        {true, "", MenuAction::None, false, false},
+        {false, "Quit Stamplet", MenuAction::Quit, false, false},
     };
 }
 
@@ -130,11 +130,16 @@ void StatusItemController::perform(MenuAction action) {
 
 void StatusItemController::toggleLaunchAtLogin() {
     auto& loginItem = services_.loginItem;
-    const auto result = loginItem.status() == LoginItemStatus::Enabled ? loginItem.unregisterItem()
-                                                                       : loginItem.registerItem();
-    if (!result.ok)
+    const bool wasEnabled = loginItem.status() == LoginItemStatus::Enabled;
+    const auto result = wasEnabled ? loginItem.unregisterItem() : loginItem.registerItem();
+    if (!result.ok) {
         services_.log.writeLine(loginToggleFailurePrefix + result.errorDescription);
-    // Panels that keep the menu they drew (D-Bus menus) show the new state without reopening it.
+        services_.application.reportFailure(wasEnabled ? "Launch at login could not be turned off."
+                                                       : "Launch at login could not be turned on.",
+                                            result.errorDescription);
+    }
+    // Panels that keep the menu they drew (D-Bus menus) show the new state without reopening it;
+    // after a failure that is the state before.
     refreshLaunchAtLoginCheck();
 }
 

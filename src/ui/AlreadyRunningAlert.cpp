@@ -14,8 +14,4 @@ std::unique_ptr<QMessageBox> AlreadyRunningAlert::build() {
     return alert;
 }
 
-void AlreadyRunningAlert::run() {
-    build()->exec();
-}
-
 } // namespace stamplet

@@ -9,9 +9,8 @@ namespace stamplet {
 // The alert a second copy shows before it quits.
 class AlreadyRunningAlert {
 public:
+    // The caller runs it (exec) and may close it early, as on SIGTERM at logout.
     static std::unique_ptr<QMessageBox> build();
-    // Shows the alert and returns once the user has dismissed it.
-    static void run();
 };
 
 } // namespace stamplet

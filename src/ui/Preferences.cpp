@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QIODevice>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -176,16 +177,19 @@ bool setTooltipForeground(const QColor& colour) {
     return sl_setColor(foregroundKey, colour);
 }
 
+double fontSizeWithinRange(double points) {
+    // NaN and infinities, like sizes not above 0, are no size at all.
+    if (!(points > 0.0) || !std::isfinite(points))
+        return defaultFontSize;
+    return std::clamp(points, smallestFontSize, largestFontSize);
+}
+
 double tooltipFontSize() {
-    const double stored = store().doubleValue(fontSizeKey).value_or(0.0);
-    // An infinite size would reach the font engine as a font no screen can hold.
-    if (stored > 0.0 && std::isfinite(stored))
-        return stored;
-    return defaultFontSize;
+    return fontSizeWithinRange(store().doubleValue(fontSizeKey).value_or(0.0));
 }
 
 bool setTooltipFontSize(double points) {
-    return store().setDouble(fontSizeKey, points);
+    return store().setDouble(fontSizeKey, fontSizeWithinRange(points));
 }
 
 QFont tooltipFont() {
@@ -202,7 +206,8 @@ bool setTooltipFont(const QFont& font) {
     // QFontInfo names the face fontconfig actually chose, not the family that was asked for.
     const QFontInfo info(font);
     const FontconfigName name{info.family().toStdString(), info.styleName().toStdString()};
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : info.pointSizeF();
+    const double size =
+        fontSizeWithinRange(font.pointSizeF() > 0 ? font.pointSizeF() : info.pointSizeF());
     QSettingsStore settings = store();
     const bool nameStored = settings.setString(fontNameKey, name.text());
     const bool sizeStored = settings.setDouble(fontSizeKey, size);

@@ -19,15 +19,23 @@ bool setTooltipBackground(const QColor& colour);
 QColor tooltipForeground(); // default: black
 bool setTooltipForeground(const QColor& colour);
 
-// The stored size when it is a number greater than 0 (and finite), else 11 points. No upper
-// bound: the 8 to 36 of the settings window belong to its controls.
+// Font sizes are kept within 8 to 36 points wherever they come from (the size controls, the
+// font dialog, a file written by hand): a 500-point pill would be larger than the screen.
+inline constexpr double smallestFontSize = 8;
+inline constexpr double largestFontSize = 36;
+// The size in that range; 11 points for a size that is not a number above 0.
+double fontSizeWithinRange(double points);
+
+// The stored size, made to fit the range (11 points when none is stored).
 double tooltipFontSize();
+// Stores the size made to fit the range.
 bool setTooltipFontSize(double points);
 
 // The stored face at tooltipFontSize(); when no face is stored or none of that name is
 // installed, the system's fixed-pitch font at medium weight.
 QFont tooltipFont();
-// Stores the face's name as fontconfig reports it, then the font's point size.
+// Stores the face's name as fontconfig reports it, then the font's point size (made to fit the
+// range).
 bool setTooltipFont(const QFont& font);
 
 // Removes the five keys; anything else in the file stays.

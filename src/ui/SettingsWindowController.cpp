@@ -67,13 +67,15 @@ SettingsWindowController::SettingsWindowController()
     loadInitialValues();
     refreshPreview();
 
-    // Ctrl+W, as in other windows of the desktop; closing only hides the window.
-    auto* close = new QShortcut(QKeySequence::Close, m_window.get());
-    connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
+    // Ctrl+W and Escape, as in other windows and dialogs of the desktop; closing only hides
+    // the window.
+    // (QShortcut takes every binding of the standard key, Ctrl+W and Ctrl+F4.)
+    for (auto* close : {new QShortcut(QKeySequence::Close, m_window.get()),
+                        new QShortcut(QKeySequence(Qt::Key_Escape), m_window.get())})
+        connect(close, &QShortcut::activated, m_window.get(), &QWidget::close);
 
-    // Fixed size: the content starts at 440 by 360 and grows only as far as the rows need.
     m_window->resize(initialContentSize);
-    m_window->setFixedSize(initialContentSize.expandedTo(m_window->minimumSizeHint()));
+    fitWindowToContent();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_window->move(screen->availableGeometry().center() - m_window->rect().center());
 }
@@ -188,6 +190,17 @@ bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && refuseUnfinishedSizeEntry())
                 return true;
+            // Up and Down step the size as the arrows next to the field do, from the size
+            // just typed when there is one.
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                if (!refuseUnfinishedSizeEntry())
+                    sizeFieldChanged();
+                if (key == Qt::Key_Up)
+                    m_sizeStepper->stepUp();
+                else
+                    m_sizeStepper->stepDown();
+                return true;
+            }
         } else if (event->type() == QEvent::FocusOut) {
             refuseUnfinishedSizeEntry();
         }
@@ -228,7 +241,9 @@ void SettingsWindowController::changeFont(const QFont& panelFont) {
 
     const QFont current = Preferences::tooltipFont();
     QFont converted = faceChanged ? panelFont : current;
-    converted.setPointSizeF(sizeChanged ? panelFont.pointSizeF() : current.pointSizeF());
+    // The dialog offers sizes up to 72 and takes any typed one; the tooltip keeps to its range.
+    converted.setPointSizeF(Preferences::fontSizeWithinRange(sizeChanged ? panelFont.pointSizeF()
+                                                                         : current.pointSizeF()));
 
     reportWrite(Preferences::setTooltipFont(converted));
     showSize(converted.pointSizeF());

@@ -75,6 +75,8 @@ private:
 
     void loadInitialValues();
     void refreshPreview();
+    // Fixes the window's size: 440 by 360, or as much more as the rows and the preview need.
+    void fitWindowToContent();
     void updateFontLabel();
     void showSize(double points);
 

@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 
 namespace stamplet {
@@ -89,6 +90,13 @@ void SettingsWindowController::buildLayout() {
     stack->addWidget(m_resetButton, 0, Qt::AlignLeft);
     stack->addWidget(writeFailedLine());
     stack->addStretch(1);
+
+    // Tab goes through the controls as they are laid out: top to bottom, left to right.
+    const std::array<QWidget*, 9> tabOrder = {m_enabledSwitch, m_bgWell,      m_bgHexField,
+                                              m_fgWell,        m_fgHexField,  m_chooseFontButton,
+                                              m_sizeField,     m_sizeStepper, m_resetButton};
+    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(m_bgWell, &ColorButton::colorPicked, this,
             [this](const QColor& colour) { bgChanged(colour); });
@@ -164,6 +172,11 @@ QWidget* SettingsWindowController::fontRow() {
     m_chooseFontButton = new QPushButton(QStringLiteral("Choose\u2026"), row);
     m_chooseFontButton->setFont(systemFont(13));
     m_chooseFontButton->setAutoDefault(false);
+    // The visible text only says "Choose…"; a screen reader also needs what is chosen.
+    m_chooseFontButton->setAccessibleName(QStringLiteral("Choose the tooltip font"));
+    m_chooseFontButton->setAccessibleDescription(
+        QStringLiteral("Opens a font dialog for the font and size of the tooltip"));
+    m_chooseFontButton->setToolTip(QStringLiteral("Choose the tooltip font"));
     connect(m_chooseFontButton, &QPushButton::clicked, this, [this] { chooseFontTapped(); });
     layout->addWidget(caption(QStringLiteral("Font")));
     layout->addWidget(m_fontLabel, 1);
@@ -187,6 +200,8 @@ QWidget* SettingsWindowController::sizeRow() {
     m_sizeStepper->setIncrement(1);
     m_sizeStepper->setFixedHeight(m_sizeField->sizeHint().height());
     m_sizeStepper->setAccessibleName(QStringLiteral("Font size stepper"));
+    m_sizeStepper->setAccessibleDescription(
+        QStringLiteral("Raises or lowers the font size by one point"));
     connect(m_sizeField, &QLineEdit::editingFinished, this, [this] { sizeFieldChanged(); });
     connect(m_sizeStepper, &Stepper::valueChanged, this,
             [this](double points) { sizeStepperChanged(points); });
@@ -210,6 +225,12 @@ QWidget* SettingsWindowController::preview() {
     m_previewLabel->setAlignment(Qt::AlignCenter);
     m_previewLabel->setTextFormat(Qt::PlainText);
     return m_previewContainer;
+}
+
+void SettingsWindowController::fitWindowToContent() {
+    if (QLayout* layout = m_window->layout())
+        layout->activate();
+    m_window->setFixedSize(initialContentSize.expandedTo(m_window->minimumSizeHint()));
 }
 
 } // namespace stamplet

@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace stamplet {
@@ -71,7 +72,12 @@ void SettingsWindowController::refreshPreview() {
     setTextColour(m_previewLabel, Preferences::tooltipForeground());
     m_previewLabel->setFont(Preferences::tooltipFont());
     m_previewPill->adjustSize();
+    // The backdrop grows with a large font, so the pill is never cut off; the window follows.
+    const QSize pill = m_previewPill->sizeHint();
+    m_previewContainer->setFixedHeight(std::max(previewHeight, pill.height() + 2 * previewPadding));
+    m_previewContainer->setMinimumWidth(pill.width() + 2 * previewPadding);
     m_previewContainer->centreChildren();
+    fitWindowToContent();
 }
 
 void SettingsWindowController::updateFontLabel() {

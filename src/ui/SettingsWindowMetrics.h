@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Preferences.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QSize>
@@ -17,8 +19,9 @@ inline constexpr int captionWidth = 110;
 inline constexpr int hexFieldWidth = 108;
 inline constexpr int sizeFieldWidth = 56;
 inline constexpr int previewHeight = 56;
-inline constexpr double smallestSize = 8;
-inline constexpr double largestSize = 36;
+inline constexpr int previewPadding = 8; // the least room around the pill in the backdrop
+inline constexpr double smallestSize = Preferences::smallestFontSize;
+inline constexpr double largestSize = Preferences::largestFontSize;
 
 inline void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();

@@ -14,7 +14,8 @@ export XDG_CACHE_HOME="$E2E_TMP/cache"
 export XDG_DATA_HOME="$E2E_TMP/data"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+# The session type and desktop decide how Stamplet watches the mouse; a test sets them itself.
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
 export QT_QPA_PLATFORM=xcb
 # Qt and fontconfig keep caches that LeakSanitizer reports at exit; leaks are checked in the
 # unit tests, not here.
@@ -24,6 +25,19 @@ E2E_PIDS=()
 # A prefix that runs a command as the test's user. Empty: as whoever runs the test. sway_lib.sh
 # sets it when the test runs as root, since compositors refuse to run as root.
 E2E_AS_USER=()
+
+# require_tools TOOL...: skips the test (exit status 77, which CTest reports as skipped) when a
+# program it needs is not installed; scripts/install-deps.sh --test installs all of them.
+require_tools() {
+    local tool missing=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    if ((${#missing[@]} > 0)); then
+        echo "SKIP: not installed: ${missing[*]}" >&2
+        exit 77
+    fi
+}
 
 e2e_cleanup() {
     local pid
@@ -58,6 +72,8 @@ wait_for() {
 
 # start_xvfb [WxHxD]: starts a private X server and exports DISPLAY.
 start_xvfb() {
+    # Every test on a display looks at it and drives it with these.
+    require_tools Xvfb xdpyinfo xdotool xwininfo xprop xclip timeout
     local geometry=${1:-1280x800x24}
     local fd_file="$E2E_TMP/display"
     # -noreset: otherwise the server resets when its first client (xdpyinfo below) leaves, and a
@@ -71,6 +87,7 @@ start_xvfb() {
 
 # start_tray: starts an XEmbed system tray on the display.
 start_tray() {
+    require_tools trayer
     trayer --edge top --align right --widthtype pixel --width 200 --height 32 \
         --transparent false --tint 0x303030 --expand true >"$E2E_TMP/trayer.log" 2>&1 &
     E2E_PIDS+=($!)
@@ -86,6 +103,7 @@ tray_is_up() {
 
 # start_session_bus: a private D-Bus session bus for this test.
 start_session_bus() {
+    require_tools dbus-launch dbus-daemon
     eval "$(dbus-launch --sh-syntax)"
     E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
     export DBUS_SESSION_BUS_ADDRESS

@@ -2,6 +2,7 @@
 
 : "${STAMPLET_BUILD_DIR:?STAMPLET_BUILD_DIR must point at the build directory}"
 SNI_WATCHER_BIN="$STAMPLET_BUILD_DIR/tests/sni_test_watcher"
+require_tools busctl jq
 SNI_INTERFACE=org.kde.StatusNotifierItem
 MENU_INTERFACE=com.canonical.dbusmenu
 

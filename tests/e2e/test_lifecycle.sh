@@ -2,6 +2,7 @@
 # Start-up and shutdown: no display, a tray that starts after Stamplet, SIGTERM, SIGINT and
 # SIGHUP, and the launch-at-login toggle in the menu.
 source "$(dirname "$0")/lib.sh"
+require_tools desktop-file-validate
 
 # Without an X11 display: one line on stderr and status 1, no toolkit abort.
 status=0

@@ -4,6 +4,7 @@
 # short or switched-off selections show nothing; the same window serves every show.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tooltip_lib.sh"
+require_tools xev
 
 start_xvfb 1280x800x24
 

@@ -2,6 +2,7 @@
 # "Settings…" in the tray menu opens the one settings window, a change made there lands in the
 # settings file at once, and after closing, the command brings back the same window.
 source "$(dirname "$0")/lib.sh"
+require_tools import convert
 
 settings_file="$XDG_CONFIG_HOME/stamplet/stamplet.conf"
 

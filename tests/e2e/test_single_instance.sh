@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One copy per user: a second copy shows an alert and exits 0 once it is dismissed, and the
-# first carries on; a lock left by a killed copy does not block the next start; another
-# user's runtime directory holds another lock.
+# One copy per user: a second copy shows an alert and exits 0 once it is dismissed or the
+# program is told to end (SIGTERM, SIGINT, SIGHUP), and the first carries on; a lock left by
+# a killed copy does not block the next start; another user's runtime directory holds another
+# lock.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -10,24 +11,43 @@ start_stamplet
 first=$STAMPLET_PID
 wait_for_tray_icon
 
-"$STAMPLET_BIN" >"$E2E_TMP/second.out" 2>&1 &
-second=$!
-E2E_PIDS+=("$second")
-
+# start_second_copy: starts a copy while the first runs; SECOND is its pid.
+start_second_copy() {
+    "$STAMPLET_BIN" >"$E2E_TMP/second.out" 2>"$E2E_TMP/second.err" &
+    SECOND=$!
+    E2E_PIDS+=("$SECOND")
+}
 alert_window() {
-    xdotool search --all --onlyvisible --pid "$second" --name '^Stamplet$' 2>/dev/null | head -n1
+    xdotool search --all --onlyvisible --pid "$SECOND" --name '^Stamplet$' 2>/dev/null | head -n1
 }
 alert_is_shown() {
     [ -n "$(alert_window)" ]
 }
-wait_for 20 alert_is_shown || fail "the second copy showed no alert"
-process_is_gone "$second" && fail "the second copy did not wait for the alert"
+# expect_second_copy_ended HOW: the second copy exited 0 and said why on one line of stderr.
+expect_second_copy_ended() {
+    wait_for 10 process_is_gone "$SECOND" || fail "the second copy did not exit after $1"
+    wait_status "$SECOND"
+    [ "$EXIT_STATUS" = 0 ] || fail "the second copy exited with status $EXIT_STATUS after $1"
+    [ "$(wc -l <"$E2E_TMP/second.err")" = 1 ] &&
+        grep -q 'already running; its clock is in the tray or panel' "$E2E_TMP/second.err" ||
+        fail "the second copy's stderr was: $(cat "$E2E_TMP/second.err")"
+}
 
+start_second_copy
+wait_for 20 alert_is_shown || fail "the second copy showed no alert"
+process_is_gone "$SECOND" && fail "the second copy did not wait for the alert"
 xdotool windowfocus --sync "$(alert_window)" key Return
-wait_for 10 process_is_gone "$second" || fail "the second copy did not exit after Return"
-wait_status "$second"
-status=$EXIT_STATUS
-[ "$status" = 0 ] || fail "the second copy exited with status $status"
+expect_second_copy_ended Return
+kill -0 "$first" 2>/dev/null || fail "the first copy did not carry on"
+
+# At logout the session ends a second copy whose alert nobody dismissed: it closes the alert
+# and exits 0.
+for signal in TERM INT HUP; do
+    start_second_copy
+    wait_for 20 alert_is_shown || fail "the second copy showed no alert"
+    kill -"$signal" "$SECOND"
+    expect_second_copy_ended "SIG$signal"
+done
 kill -0 "$first" 2>/dev/null || fail "the first copy did not carry on"
 
 # A copy killed outright leaves its lock behind; the next start takes it over.

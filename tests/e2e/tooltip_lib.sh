@@ -5,6 +5,7 @@ TERM_COLUMNS=40
 TERM_ROWS=4
 TERM_TEXT='ts 1700000123 end'
 TOOLTIP_TEXT='2023-11-14T22:15:23Z'
+require_tools xterm
 
 # start_term X Y: an xterm at (X, Y) in a fixed-pitch font, no inner border, showing TERM_TEXT
 # on its first row. Sets TERM_WIN, TERM_LEFT, TERM_TOP, CELL_W and CELL_H.

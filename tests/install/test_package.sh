@@ -22,8 +22,21 @@
 #
 # Environment: STAMPLET_SOURCE_DIR (default: this checkout), STAMPLET_BUILD_DIR (the test build
 # tree; the package tree goes in its install-test/ folder), STAMPLET_PKG_BUILD_DIR (another
-# Release tree to package instead, such as build-pkg), STAMPLET_PKG_JOBS (default 2).
+# Release tree to package instead, such as build-pkg), STAMPLET_PKG_JOBS (default 2),
+# STAMPLET_PKG_GENERATOR (the CMake generator of the package tree; default: CMake's own choice).
+#
+# A tool it needs that is not installed skips the test (exit status 77).
 set -euo pipefail
+
+missing=()
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps dpkg-query apt-get appstreamcli \
+    desktop-file-validate groff gzip file readelf Xvfb xdpyinfo xdotool xwininfo xprop trayer; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if ((${#missing[@]} > 0)); then
+    echo "SKIP: not installed: ${missing[*]}" >&2
+    exit 77
+fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=${STAMPLET_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
@@ -45,7 +58,11 @@ step() { echo "== $*"; }
 mkdir -p "$work"
 step "building the Release tree in $pkg_build"
 started=$SECONDS
-cmake -S "$source_dir" -B "$pkg_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+generator=()
+if [ -n "${STAMPLET_PKG_GENERATOR:-}" ]; then
+    generator=(-G "$STAMPLET_PKG_GENERATOR")
+fi
+cmake -S "$source_dir" -B "$pkg_build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF -DSTAMPLET_BUILD_FUZZERS=OFF \
     -DSTAMPLET_SANITIZE=OFF -DSTAMPLET_WERROR=OFF >"$work/configure.log" 2>&1 ||
     {
@@ -114,6 +131,8 @@ expected_files=(
     ./usr/share/icons/hicolor/scalable/apps/stamplet-copied-symbolic.svg
     ./usr/share/man/man1/stamplet.1.gz
     ./usr/share/doc/stamplet/copyright
+    ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/metadata.json
+    ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/extension.js
 )
 for size in "${icon_sizes[@]}"; do
     expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/stamplet.png")

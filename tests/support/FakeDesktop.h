@@ -45,6 +45,9 @@ class FakeApplication : public ApplicationCommands {
 public:
     void showAboutBox() override { calls.push_back("about"); }
     void quit() override { calls.push_back("quit"); }
+    void reportFailure(const std::string& what, const std::string& why) override {
+        calls.push_back("failure: " + what + " | " + why);
+    }
     std::vector<std::string> calls;
 };
 

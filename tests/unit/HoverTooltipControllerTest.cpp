@@ -117,10 +117,10 @@ class HoverTooltipControllerTest : public ::testing::Test {
 protected:
     HoverTooltipControllerTest() { makeController(); }
 
-    void makeController() {
+    void makeController(TooltipSessionRules rules = TooltipSessionRules::x11()) {
         controller = std::make_unique<HoverTooltipController>(
             HoverTooltipController::Services{mouse, selection, pointer, scheduler,
-                                             [this] { return enabled; }},
+                                             [this] { return enabled; }, rules},
             std::make_unique<FakePanel>(panel));
     }
 
@@ -427,6 +427,139 @@ TEST_F(HoverTooltipControllerTest, LateChangeRespectsTheEnabledSwitch) {
     enabled = false;
     selection.select("1700000123");
     EXPECT_TRUE(panel->shows.empty());
+}
+
+// A Wayland session that shows no button: a selection that settled is the trigger, and the pill
+// goes at the next change of the selection or by itself.
+class SettledSelectionTest : public HoverTooltipControllerTest {
+protected:
+    SettledSelectionTest() {
+        makeController(TooltipSessionRules::waylandWithoutButtons());
+        controller->start();
+    }
+    void selectAndSettle(const std::string& text) {
+        selection.select(text);
+        scheduler.advance(SelectionSettle::settleDelay);
+    }
+};
+
+TEST_F(SettledSelectionTest, ASettledTimestampShowsAtThePointer) {
+    EXPECT_EQ(mouse.monitors.size(), 1u) << "no release to wait for; presses still hide";
+    selection.select("1700000000");
+    scheduler.advance(SelectionSettle::settleDelay - 1ms);
+    EXPECT_EQ(selection.reads, 0);
+    pointer.where = {320, 240};
+    scheduler.advance(1ms);
+    ASSERT_EQ(panel->shows.size(), 1u);
+    EXPECT_EQ(panel->shows[0].first, "2023-11-14T22:13:20Z");
+    EXPECT_EQ(panel->shows[0].second, (ScreenPoint{320, 240}));
+}
+
+TEST_F(SettledSelectionTest, ADragThatUpdatesTheSelectionShowsOnceForItsEnd) {
+    for (const std::string text : {"1", "17000", "1700000", "1700000000"}) {
+        selection.select(text);
+        scheduler.advance(16ms);
+    }
+    scheduler.advance(SelectionSettle::settleDelay);
+    EXPECT_EQ(selection.reads, 1);
+    ASSERT_EQ(panel->shows.size(), 1u);
+    EXPECT_EQ(panel->shows[0].first, "2023-11-14T22:13:20Z");
+}
+
+TEST_F(SettledSelectionTest, ProseOrASwitchedOffTooltipShowsNothing) {
+    selectAndSettle("the quick brown fox jumps");
+    enabled = false;
+    selectAndSettle("1700000000");
+    EXPECT_TRUE(panel->shows.empty());
+    EXPECT_EQ(selection.reads, 1) << "switched off, the selection is not even read";
+}
+
+TEST_F(SettledSelectionTest, ThePillNeverSticks) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"the timeout", [&] { scheduler.advance(TooltipSessionRules::unseenPressTimeout); }},
+        {"the next selection change", [&] { selection.select("more prose"); }},
+        {"a press that can be seen", [&] { mouse.press(); }},
+    };
+    for (const auto& [what, act] : cases) {
+        selectAndSettle("1700000000");
+        ASSERT_TRUE(panel->visible) << what;
+        scheduler.advance(TooltipSessionRules::unseenPressTimeout - 1ms -
+                          SelectionSettle::settleDelay);
+        ASSERT_TRUE(panel->visible) << what;
+        act();
+        EXPECT_FALSE(panel->visible) << what;
+        scheduler.advance(1s);
+        EXPECT_FALSE(panel->visible) << what << ": nothing brings it back";
+    }
+}
+
+TEST_F(SettledSelectionTest, TheTimeoutCountsFromTheLatestShow) {
+    selectAndSettle("1700000000");
+    scheduler.advance(3s);
+    selectAndSettle("1700000001");
+    scheduler.advance(TooltipSessionRules::unseenPressTimeout - 1ms);
+    EXPECT_TRUE(panel->visible);
+    scheduler.advance(1ms);
+    EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(SettledSelectionTest, AnAnswerOvertakenByANewerSelectionShowsNothing) {
+    selection.answerLater = true;
+    selectAndSettle("1700000000");
+    selection.select("plain words"); // the owner answers only after this change
+    selection.answerReads();
+    EXPECT_TRUE(panel->shows.empty());
+    scheduler.advance(SelectionSettle::settleDelay);
+    selection.answerReads();
+    EXPECT_TRUE(panel->shows.empty());
+}
+
+TEST_F(SettledSelectionTest, StopForgetsAPendingSettleAndHides) {
+    selectAndSettle("1700000000");
+    selection.select("1700000001");
+    controller->stop();
+    scheduler.advance(1min);
+    EXPECT_EQ(panel->shows.size(), 1u);
+    EXPECT_FALSE(panel->visible);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+// A Wayland session that reports every press and release (GNOME with the extension): the X11
+// rules, and a change of the selection also hides the pill.
+TEST_F(HoverTooltipControllerTest, WithButtonsASelectionChangeHidesButNoTimeoutDoes) {
+    makeController(TooltipSessionRules::waylandWithButtons());
+    controller->start();
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    ASSERT_TRUE(panel->visible);
+    scheduler.advance(10min);
+    EXPECT_TRUE(panel->visible) << "a press will come";
+    selection.select("something else");
+    EXPECT_FALSE(panel->visible);
+}
+
+// Buttons seen only over X11 windows: a release there still shows the pill, which goes by itself,
+// since the next press may come in a native window that reports nothing.
+TEST_F(HoverTooltipControllerTest, ThroughXwaylandThePillGoesByItself) {
+    makeController(TooltipSessionRules::waylandThroughXwayland());
+    controller->start();
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    ASSERT_TRUE(panel->visible);
+    scheduler.advance(TooltipSessionRules::unseenPressTimeout);
+    EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(HoverTooltipControllerTest, OnX11ASelectionChangeLeavesThePillAlone) {
+    controller->start();
+    dragSelect("1700000123");
+    scheduler.advance(30ms);
+    selection.select("something else");
+    EXPECT_TRUE(panel->visible);
 }
 
 } // namespace

@@ -229,12 +229,12 @@ TEST_F(StatusItemControllerTest, RightClickOpensTheMenuAndTouchesNeitherClipboar
 TEST_F(StatusItemControllerTest, MenuHasTheSixEntriesInOrder) {
     controller();
     const std::vector<MenuEntry> expected = {
-        {false, "Launch at login", "", MenuAction::ToggleLaunchAtLogin, true, false},
-        {true, "", "", MenuAction::None, false, false},
-        {false, "Settings\u2026", ",", MenuAction::ShowSettings, false, false},
-        {false, "About Stamplet", "", MenuAction::ShowAbout, false, false},
-        {true, "", "", MenuAction::None, false, false},
-        {false, "Quit Stamplet", "q", MenuAction::Quit, false, false},
+        {false, "Launch at login", MenuAction::ToggleLaunchAtLogin, true, false},
+        {true, "", MenuAction::None, false, false},
+        {false, "Settings\u2026", MenuAction::ShowSettings, false, false},
+        {false, "About Stamplet", MenuAction::ShowAbout, false, false},
+        {true, "", MenuAction::None, false, false},
+        {false, "Quit Stamplet", MenuAction::Quit, false, false},
     };
     EXPECT_EQ(item.entries, expected);
 }
@@ -258,15 +258,34 @@ TEST_F(StatusItemControllerTest, CheckMarkFollowsTheLoginItemWhenTheMenuOpensAnd
     EXPECT_TRUE(item.entries[0].checked); // a failed toggle shows the state that stayed
 }
 
-TEST_F(StatusItemControllerTest, LoginItemFailureWritesExactlyOneLogLineAndTheMenuKeepsWorking) {
-    controller();
-    loginItem.failure = "cannot write autostart entry: Permission denied";
-    item.choose(MenuAction::ToggleLaunchAtLogin);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "Stamplet: launch-at-login toggle failed: cannot write autostart "
-                            "entry: Permission denied");
+TEST_F(StatusItemControllerTest, LoginItemFailureIsLoggedOnceToldToTheUserAndTheMenuKeepsWorking) {
+    const struct {
+        LoginItemStatus before;
+        const char* told;
+    } cases[] = {
+        {LoginItemStatus::NotRegistered, "Launch at login could not be turned on."},
+        {LoginItemStatus::Enabled, "Launch at login could not be turned off."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        log.lines.clear();
+        application.calls.clear();
+        loginItem.state = c.before;
+        loginItem.failure = "cannot write autostart entry: No space left on device";
+        controller();
+        item.choose(MenuAction::ToggleLaunchAtLogin);
+        EXPECT_EQ(log.lines, std::vector<std::string>{"Stamplet: launch-at-login toggle failed: "
+                                                      "cannot write autostart entry: No space "
+                                                      "left on device"});
+        EXPECT_EQ(application.calls,
+                  std::vector<std::string>{std::string("failure: ") + c.told +
+                                           " | cannot write autostart entry: No space left on "
+                                           "device"});
+        EXPECT_EQ(loginItem.state, c.before);
+    }
+    const int menusBefore = item.menusShown;
     item.click(ClickKind::Right);
-    EXPECT_EQ(item.menusShown, 1);
+    EXPECT_EQ(item.menusShown, menusBefore + 1);
 }
 
 TEST_F(StatusItemControllerTest, SettingsCreatesOneWindowThenShowsRaisesAndActivatesIt) {

@@ -72,9 +72,9 @@ private:
 
 std::vector<MenuEntry> statusMenu() {
     return {
-        {false, "Launch at login", "", MenuAction::ToggleLaunchAtLogin, true, false},
-        {true, "", "", MenuAction::None, false, false},
-        {false, "Quit Stamplet", "q", MenuAction::Quit, false, false},
+        {false, "Launch at login", MenuAction::ToggleLaunchAtLogin, true, false},
+        {true, "", MenuAction::None, false, false},
+        {false, "Quit Stamplet", MenuAction::Quit, false, false},
     };
 }
 

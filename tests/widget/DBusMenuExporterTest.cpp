@@ -10,12 +10,12 @@ namespace {
 
 std::vector<MenuEntry> statusMenu() {
     return {
-        {false, "Launch at login", "", MenuAction::ToggleLaunchAtLogin, true, false},
-        {true, "", "", MenuAction::None, false, false},
-        {false, "Settings…", ",", MenuAction::ShowSettings, false, false},
-        {false, "About Stamplet", "", MenuAction::ShowAbout, false, false},
-        {true, "", "", MenuAction::None, false, false},
-        {false, "Quit Stamplet", "q", MenuAction::Quit, false, false},
+        {false, "Launch at login", MenuAction::ToggleLaunchAtLogin, true, false},
+        {true, "", MenuAction::None, false, false},
+        {false, "Settings…", MenuAction::ShowSettings, false, false},
+        {false, "About Stamplet", MenuAction::ShowAbout, false, false},
+        {true, "", MenuAction::None, false, false},
+        {false, "Quit Stamplet", MenuAction::Quit, false, false},
     };
 }
 
@@ -73,9 +73,9 @@ TEST_F(DBusMenuExporterTest, LayoutListsTheEntriesInOrderUnderTheRoot) {
                   QString::fromUtf8(expected[i].toggleType));
     }
     EXPECT_EQ(layout->children[0].properties.value(QStringLiteral("toggle-state")), QVariant(0));
-    EXPECT_EQ(
-        layout->children[5].properties.value(QStringLiteral("shortcut")).value<DBusMenuShortcut>(),
-        (DBusMenuShortcut{{QStringLiteral("Control"), QStringLiteral("Q")}}));
+    // A panel would show a shortcut but never send us its key.
+    for (const DBusMenuLayoutItem& child : layout->children)
+        EXPECT_FALSE(child.properties.contains(QStringLiteral("shortcut")));
 }
 
 TEST_F(DBusMenuExporterTest, LayoutHonoursDepthParentAndPropertyNames) {
@@ -96,7 +96,7 @@ TEST_F(DBusMenuExporterTest, LayoutHonoursDepthParentAndPropertyNames) {
 }
 
 TEST_F(DBusMenuExporterTest, UnderscoresAreNotTakenForMnemonics) {
-    exporter.setEntries({{false, "Copy_as_ISO", "", MenuAction::None, false, false}});
+    exporter.setEntries({{false, "Copy_as_ISO", MenuAction::None, false, false}});
     EXPECT_EQ(exporter.property(1, QStringLiteral("label"))->toString(),
               QStringLiteral("Copy__as__ISO"));
 }

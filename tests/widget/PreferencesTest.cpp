@@ -99,20 +99,38 @@ TEST_F(PreferencesTest, SettingsLiveInOneIniFileUnderXdgConfigHome) {
     EXPECT_TRUE(content.contains("tooltipFontSize=14")) << content.constData();
 }
 
-TEST_F(PreferencesTest, FontSizeFallsBackOnlyWhenNotAboveZero) {
+// Whether a size comes through the setter or was written into the file by hand, it reads
+// within 8 to 36 points, and what is not a size above 0 reads as 11.
+TEST_F(PreferencesTest, FontSizeKeepsToEightToThirtySixAndFallsBackWhenNotAboveZero) {
     struct Case {
         double stored;
+        const char* handWritten;
         double expected;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{0, 11},    {-5, 11},     {nan, 11},      {0.5, 0.5},     {48, 48},
-                          {200, 200}, {12.5, 12.5}, {infinity, 11}, {-infinity, 11}};
+    const Case cases[] = {{0, "0", 11},
+                          {-5, "-5", 11},
+                          {nan, "nan", 11},
+                          {0.5, "0.5", 8},
+                          {48, "48", 36},
+                          {500, "500", 36},
+                          {12.5, "12.5", 12.5},
+                          {infinity, "inf", 11},
+                          {-infinity, "-inf", 11},
+                          {36, "36", 36},
+                          {8, "8", 8}};
     for (const Case& c : cases) {
         Preferences::setTooltipFontSize(c.stored);
         EXPECT_EQ(Preferences::tooltipFontSize(), c.expected) << c.stored;
         EXPECT_EQ(Preferences::tooltipFont().pointSizeF(), c.expected) << c.stored;
+        config.write(QByteArray("[General]\ntooltipFontSize=") + c.handWritten + "\n");
+        EXPECT_EQ(Preferences::tooltipFontSize(), c.expected) << c.handWritten;
+        EXPECT_EQ(Preferences::tooltipFont().pointSizeF(), c.expected) << c.handWritten;
     }
+    // A font that comes with its own size keeps to the range as well.
+    Preferences::setTooltipFont(QFontDatabase::font("DejaVu Sans Mono", "Book", 72));
+    EXPECT_EQ(Preferences::tooltipFontSize(), 36.0);
 }
 
 TEST_F(PreferencesTest, HandWrittenSizesAndFlagsOfTheWrongKindReadAsDefaults) {

@@ -7,6 +7,8 @@
 #include "ui/RoundedBox.h"
 #include "ui/Stepper.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace stamplet {
 namespace {
@@ -154,8 +157,8 @@ TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {{std::nullopt, "11", 11, "11"}, {0, "11", 11, "11"},
                           {-5, "11", 11, "11"},           {nan, "11", 11, "11"},
-                          {48, "48", 48, "48"},           {12.5, "12", 12.5, "12"},
-                          {12.7, "13", 12.7, "12"},       {0.5, "0", 0.5, "0"}};
+                          {48, "36", 36, "36"},           {12.5, "12", 12.5, "12"},
+                          {12.7, "13", 12.7, "12"},       {0.5, "8", 8, "8"}};
     for (const Case& sample : cases) {
         if (sample.stored)
             Preferences::setTooltipFontSize(*sample.stored);
@@ -278,12 +281,36 @@ TEST_F(SettingsWindowControllerTest, StepperFrom11To12) {
     EXPECT_EQ(c.sizeField()->text(), "11");
 }
 
-TEST_F(SettingsWindowControllerTest, StepperMovesAnOutOfRangeSizeIntoItsRange) {
-    Preferences::setTooltipFontSize(48);
+// The preview shows the whole pill at any size, however large: the backdrop and the window
+// grow with it, and shrink back.
+void expectWholePreviewInTheWindow(SettingsWindowController& c) {
+    QWidget* window = c.window();
+    const QRect pill = c.previewPill()->geometry();
+    EXPECT_TRUE(c.previewContainer()->rect().contains(pill))
+        << pill.width() << "x" << pill.height() << " in " << c.previewContainer()->width() << "x"
+        << c.previewContainer()->height();
+    const QRect container(c.previewContainer()->mapTo(window, QPoint(0, 0)),
+                          c.previewContainer()->size());
+    EXPECT_TRUE(window->rect().contains(container));
+    EXPECT_EQ(c.previewPill()->size(), c.previewLabel()->sizeHint() + QSize(20, 10));
+}
+
+TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAndPreviewsAtThirtySix) {
+    config.write("[General]\ntooltipFontSize=500\n");
     SettingsWindowController& c = open();
-    c.sizeStepper()->stepUp();
-    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
+    c.showWindow();
     EXPECT_EQ(c.sizeField()->text(), "36");
+    EXPECT_EQ(c.sizeStepper()->value(), 36.0);
+    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("36"));
+    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 36.0);
+    expectWholePreviewInTheWindow(c);
+
+    for (int i = 0; i < 28; ++i)
+        c.sizeStepper()->stepDown();
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 8.0);
+    expectWholePreviewInTheWindow(c);
+    EXPECT_EQ(c.window()->width(), 440);
+    EXPECT_EQ(c.previewContainer()->height(), 56);
 }
 
 TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOthers) {
@@ -306,7 +333,7 @@ TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOth
     EXPECT_EQ(c.sizeStepper()->value(), 20.0);
 }
 
-TEST_F(SettingsWindowControllerTest, FontDialogAt72Points) {
+TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
     SettingsWindowController& c = open();
     c.chooseFontButton()->click();
     QFontDialog* dialog = c.fontDialog();
@@ -316,12 +343,12 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72Points) {
     EXPECT_EQ(dialog->currentFont().pointSizeF(), 11.0);
 
     pickInFontDialog(dialog, "72");
-    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 72.0);
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
     EXPECT_FALSE(stored("tooltipFontName").toString().isEmpty());
-    EXPECT_EQ(c.sizeField()->text(), "72");
-    EXPECT_EQ(c.sizeStepper()->value(), 72.0);
-    EXPECT_TRUE(c.fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 72pt")));
-    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 72.0);
+    EXPECT_EQ(c.sizeField()->text(), "36");
+    EXPECT_EQ(c.sizeStepper()->value(), 36.0);
+    EXPECT_TRUE(c.fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 36pt")));
+    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 36.0);
 }
 
 TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentSize) {
@@ -381,7 +408,10 @@ TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
 
 TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWindow) {
     SettingsWindowController& c = open();
-    QPointer<QWidget> window = c.window();
+    QWidget* window = c.window();
+    ASSERT_NE(window, nullptr);
+    // Tells whether closing destroyed the window; the raw pointer is only used while it lives.
+    const QPointer<QWidget> alive(window);
     c.showWindow();
     c.raiseAndActivate();
     EXPECT_TRUE(window->isVisible());
@@ -389,15 +419,84 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_FALSE(window.isNull());
+    ASSERT_FALSE(alive.isNull());
     EXPECT_FALSE(window->isVisible());
 
     Preferences::setTooltipFontSize(30); // changed elsewhere meanwhile
     c.showWindow();
     c.raiseAndActivate();
-    EXPECT_EQ(c.window(), window.data());
+    EXPECT_EQ(c.window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(c.sizeField()->text(), "20");
+}
+
+TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    c.raiseAndActivate();
+    QWidget* window = c.window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const std::vector<QWidget*> expected = {
+        c.enabledSwitch(),    c.bgWell(),    c.bgHexField(),  c.fgWell(),     c.fgHexField(),
+        c.chooseFontButton(), c.sizeField(), c.sizeStepper(), c.resetButton()};
+    c.enabledSwitch()->setFocus();
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "after " << i << " tabs";
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    c.showWindow();
+    EXPECT_TRUE(window->isVisible()); // hidden, not destroyed
+}
+
+TEST_F(SettingsWindowControllerTest, UpAndDownInTheSizeFieldStepTheSize) {
+    SettingsWindowController& c = open();
+    QLineEdit* field = c.sizeField();
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_EQ(c.sizeStepper()->value(), 12.0);
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 10.0);
+    EXPECT_EQ(field->text(), "10");
+
+    // From a size just typed, not yet committed.
+    field->selectAll();
+    QTest::keyClicks(field, "30");
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 31.0);
+    EXPECT_EQ(field->text(), "31");
+
+    // Not past the range.
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    const std::vector<QWidget*> controls = {
+        c.enabledSwitch(),    c.bgWell(),    c.bgHexField(),  c.fgWell(),     c.fgHexField(),
+        c.chooseFontButton(), c.sizeField(), c.sizeStepper(), c.resetButton()};
+    for (QWidget* control : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty())
+            << control->metaObject()->className();
+    }
+    // "Choose…" keeps its short text on screen and says what it chooses to a screen reader.
+    EXPECT_EQ(c.chooseFontButton()->text(), QString::fromUtf8("Choose\u2026"));
+    QAccessibleInterface* choose = QAccessible::queryAccessibleInterface(c.chooseFontButton());
+    EXPECT_TRUE(choose->text(QAccessible::Name).contains(QStringLiteral("tooltip font")));
+    EXPECT_FALSE(choose->text(QAccessible::Description).isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(c.sizeStepper())
+                    ->text(QAccessible::Name)
+                    .contains(QStringLiteral("Font size")));
 }
 
 TEST_F(SettingsWindowControllerTest, GoingAwayWithAnUnfinishedEntryIsQuiet) {

@@ -5,6 +5,7 @@
 #include "ui/AlreadyRunningAlert.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -149,11 +150,11 @@ TEST(SingleInstanceLockTest, SecondHolderIsRefusedUntilTheFirstIsGone) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/stamplet.lock");
     auto first = std::make_unique<SingleInstanceLock>(path);
-    ASSERT_TRUE(first->tryLock());
+    ASSERT_EQ(first->tryLock(), SingleInstanceLock::Outcome::Acquired);
     SingleInstanceLock second(path);
-    EXPECT_FALSE(second.tryLock());
+    EXPECT_EQ(second.tryLock(), SingleInstanceLock::Outcome::HeldByAnotherCopy);
     first.reset();
-    EXPECT_TRUE(second.tryLock());
+    EXPECT_EQ(second.tryLock(), SingleInstanceLock::Outcome::Acquired);
 }
 
 TEST(SingleInstanceLockTest, LockOfAProcessThatNoLongerExistsIsTakenOver) {
@@ -166,7 +167,28 @@ TEST(SingleInstanceLockTest, LockOfAProcessThatNoLongerExistsIsTakenOver) {
         file.write("999999999\nstamplet\n\n");
     }
     SingleInstanceLock lock(path);
-    EXPECT_TRUE(lock.tryLock());
+    EXPECT_EQ(lock.tryLock(), SingleInstanceLock::Outcome::Acquired);
+}
+
+// A lock that cannot be used is not another copy: the caller says why instead of claiming one.
+TEST(SingleInstanceLockTest, UnusableLockSaysWhyAndIsNotAnotherCopy) {
+    QTemporaryDir dir;
+    const QString missingFolder = dir.path() + QStringLiteral("/missing/stamplet.lock");
+    const QString folderInTheWay = dir.path() + QStringLiteral("/stamplet.lock");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("stamplet.lock")));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {missingFolder, QStringLiteral("No such file or directory")},
+        {folderInTheWay, QStringLiteral("Is a directory")},
+    };
+    for (const auto& c : cases) {
+        SingleInstanceLock lock(c.path);
+        EXPECT_EQ(lock.tryLock(), SingleInstanceLock::Outcome::Unusable) << c.path.toStdString();
+        EXPECT_EQ(lock.problem(),
+                  QStringLiteral("cannot use the lock file %1: %2").arg(c.path, c.reason));
+    }
 }
 
 TEST(AlreadyRunningAlertTest, HasTheWarningAndBothTexts) {

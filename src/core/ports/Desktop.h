@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TooltipSessionRules.h"
 #include "core/ports/Clipboard.h"
 #include "core/ports/LoginItem.h"
 #include "core/ports/MouseMonitor.h"
@@ -19,6 +20,8 @@ namespace stamplet {
 struct SelectionTooltipSupport {
     bool available = false;
     std::string reason; // when not available: one line for the user that says what is missing
+    // What the session shows of the mouse, and so what ends a selection and hides the pill.
+    TooltipSessionRules rules = TooltipSessionRules::x11();
 };
 
 // One desktop session type (X11 today), handing out the port realisations that work in it. The

@@ -24,8 +24,9 @@ enum class MenuAction {
 
 struct MenuEntry {
     bool separator = false;
+    // No shortcuts: a tray menu has no window that could own one, and panels that draw the
+    // menu themselves (dbusmenu) show a shortcut but never deliver the key to the program.
     std::string title;
-    std::string shortcut; // a single key pressed with Ctrl, or empty
     MenuAction action = MenuAction::None;
     bool checkable = false;
     bool checked = false;

@@ -15,11 +15,6 @@ QString menuLabel(const std::string& title) {
     return QString::fromStdString(title).replace(QLatin1Char('_'), QStringLiteral("__"));
 }
 
-// The key equivalents take the desktop's usual modifier, as in the native menu.
-DBusMenuShortcut menuShortcut(const std::string& key) {
-    return {{QStringLiteral("Control"), QString::fromStdString(key).toUpper()}};
-}
-
 } // namespace
 
 DBusMenuExporter::DBusMenuExporter(QDBusConnection bus, QString objectPath, QObject* parent)
@@ -155,10 +150,6 @@ QVariantMap DBusMenuExporter::itemProperties(int id) const {
     if (entry.checkable) {
         properties.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
         properties.insert(QStringLiteral("toggle-state"), entry.checked ? 1 : 0);
-    }
-    if (!entry.shortcut.empty()) {
-        properties.insert(QStringLiteral("shortcut"),
-                          QVariant::fromValue(menuShortcut(entry.shortcut)));
     }
     return properties;
 }

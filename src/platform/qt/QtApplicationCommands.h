@@ -2,7 +2,10 @@
 
 #include "core/ports/ApplicationCommands.h"
 
+#include <QPointer>
 #include <functional>
+
+class QMessageBox;
 
 namespace stamplet {
 
@@ -13,9 +16,12 @@ public:
 
     void showAboutBox() override;
     void quit() override;
+    // A warning box that does not block; a later failure replaces the text of one still open.
+    void reportFailure(const std::string& what, const std::string& why) override;
 
 private:
     std::function<void()> showAbout_;
+    QPointer<QMessageBox> failureBox_;
 };
 
 } // namespace stamplet

@@ -23,12 +23,6 @@ void QtStatusMenu::setEntries(const std::vector<MenuEntry>& entries) {
         QAction* action = menu_->addAction(QString::fromStdString(entry.title));
         action->setCheckable(entry.checkable);
         action->setChecked(entry.checked);
-        if (!entry.shortcut.empty()) {
-            // Shown as a hint only; a tray menu has no window to own a global shortcut.
-            action->setShortcut(QKeySequence(
-                QStringLiteral("Ctrl+%1").arg(QString::fromStdString(entry.shortcut).toUpper())));
-            action->setShortcutContext(Qt::WidgetShortcut);
-        }
         const MenuAction menuAction = entry.action;
         QObject::connect(action, &QAction::triggered, menu_.get(), [this, menuAction] {
             if (chosen_)

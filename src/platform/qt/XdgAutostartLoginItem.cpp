@@ -1,9 +1,11 @@
 #include "platform/qt/XdgAutostartLoginItem.h"
 
+#include "platform/qt/AtomicFileWriter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace stamplet {
@@ -124,23 +126,23 @@ LoginItemStatus XdgAutostartLoginItem::status() const {
 
 LoginItemResult XdgAutostartLoginItem::registerItem() {
     const QString path = entryPath();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return failure(QStringLiteral("cannot create the folder of %1").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    QTextStream out(&file);
-    out << "[Desktop Entry]\n"
-        << "Type=Application\n"
-        << "Name=Stamplet\n"
-        << "Comment=Shows copied timestamps as ISO-8601 text in the tray\n"
-        << "Exec=" << execValue(executable_) << "\n"
-        << "Icon=stamplet\n"
-        << "Terminal=false\n"
-        << "X-GNOME-Autostart-enabled=true\n";
-    out.flush();
-    if (!file.commit())
-        return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return failure(QStringLiteral("cannot create the folder %1").arg(folder));
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=Stamplet\n"
+                                         "Comment=Shows copied timestamps as ISO-8601 text in the "
+                                         "tray\n"
+                                         "Exec=%1\n"
+                                         "Icon=stamplet\n"
+                                         "Terminal=false\n"
+                                         "X-GNOME-Autostart-enabled=true\n")
+                              .arg(execValue(executable_));
+    // Written in full beside the old entry and renamed over it only then: a full disk leaves
+    // the previous state, never an empty entry that would read as enabled.
+    if (const auto error = AtomicFileWriter::write(path, entry.toUtf8()))
+        return failure(*error);
     return {};
 }
 

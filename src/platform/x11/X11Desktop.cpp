@@ -9,7 +9,22 @@
 
 namespace stamplet {
 
-X11Desktop::X11Desktop() : clipboard_(selections_, QGuiApplication::clipboard()) {}
+namespace {
+
+bool isWaylandSession() {
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool isGnomeWaylandSession() {
+    return isWaylandSession() && qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME");
+}
+
+} // namespace
+
+X11Desktop::X11Desktop()
+    : clipboard_(selections_, QGuiApplication::clipboard()),
+      gnomeWatch_(isGnomeWaylandSession() ? std::make_unique<GnomeShellPointerWatch>() : nullptr) {}
 
 X11Desktop::~X11Desktop() = default;
 
@@ -27,11 +42,29 @@ std::unique_ptr<StatusItem> X11Desktop::makeStatusItem() {
         [] { return std::make_unique<TrayIconStatusItem>(); });
 }
 
+MouseMonitor& X11Desktop::mouseMonitor() {
+    return gnomeWatch_ ? static_cast<MouseMonitor&>(*gnomeWatch_) : mouseMonitor_;
+}
+
+PointerLocator& X11Desktop::pointerLocator() {
+    return gnomeWatch_ ? static_cast<PointerLocator&>(*gnomeWatch_) : pointer_;
+}
+
 SelectionTooltipSupport X11Desktop::selectionTooltipSupport() const {
-    // The pointer position and the selection come through Qt, so Qt has to be on X11 too.
-    if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-        mouseMonitor_.hasRawButtonEvents())
-        return {true, {}};
+    // The selection comes through Qt, so Qt has to be on X11.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; "
+                       "it stays off."};
+    // The buttons arrive while the extension is enabled; until then the watch says once how to
+    // enable it, and no release means no pill.
+    if (gnomeWatch_)
+        return {true, {}, TooltipSessionRules::waylandWithButtons()};
+    // Over Xwayland only clicks in X11 windows are seen; the pill must not wait for them.
+    if (mouseMonitor_.hasRawButtonEvents())
+        return {true,
+                {},
+                isWaylandSession() ? TooltipSessionRules::waylandThroughXwayland()
+                                   : TooltipSessionRules::x11()};
     return {false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; "
                    "it stays off."};
 }

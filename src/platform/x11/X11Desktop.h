@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ports/Desktop.h"
+#include "platform/dbus/GnomeShellPointerWatch.h"
 #include "platform/posix/SyslogSystemLog.h"
 #include "platform/qt/QtPointerLocator.h"
 #include "platform/qt/QtScheduler.h"
@@ -11,6 +12,7 @@
 #include "platform/x11/XInputMouseMonitor.h"
 
 #include <QObject>
+#include <memory>
 
 namespace stamplet {
 
@@ -29,8 +31,8 @@ public:
     Scheduler& scheduler() override { return scheduler_; }
     Clipboard& clipboard() override { return clipboard_; }
     SelectionReader& selectionReader() override { return primarySelection_; }
-    MouseMonitor& mouseMonitor() override { return mouseMonitor_; }
-    PointerLocator& pointerLocator() override { return pointer_; }
+    MouseMonitor& mouseMonitor() override;
+    PointerLocator& pointerLocator() override;
     LoginItem& loginItem() override { return loginItem_; }
     SystemLog& systemLog() override { return log_; }
 
@@ -45,6 +47,9 @@ private:
     XInputMouseMonitor mouseMonitor_;
     X11PrimarySelection primarySelection_{mouseMonitor_, selections_};
     QtPointerLocator pointer_;
+    // Through Xwayland in a GNOME Wayland session, where the X server sees no click in a native
+    // window: the buttons and the pointer come from Stamplet's GNOME Shell extension.
+    std::unique_ptr<GnomeShellPointerWatch> gnomeWatch_;
     XdgAutostartLoginItem loginItem_;
     SyslogSystemLog log_;
 };
