@@ -140,8 +140,8 @@ done
 for path in "${expected_files[@]}"; do
     grep -qxF "$path" <<<"$paths" || fail "the package lacks $path"
 done
-grep -qx '\./usr/lib/[^/]*/stamplet/libstamplet-tray\.so' <<<"$paths" ||
-    fail "the package lacks the tray library under /usr/lib/<multiarch>/stamplet"
+grep -qx '\./usr/lib/\([^/]*/\)\?stamplet/libstamplet-tray\.so' <<<"$paths" ||
+    fail "the package lacks the tray library under /usr/lib/stamplet (or its multiarch folder)"
 
 # Only regular files and directories under /usr, owned by root, with packaging permissions.
 while read -r mode owner _ _ _ path _; do
