@@ -74,4 +74,19 @@ Utf8Text::Character Utf8Text::last(std::string_view text) {
     return {invalidCharacter, 1};
 }
 
+std::string Utf8Text::fromLatin1(std::string_view latin1) {
+    std::string utf8;
+    utf8.reserve(latin1.size() * 2);
+    for (const char c : latin1) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 } // namespace stamplet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace stamplet {
@@ -24,6 +25,9 @@ public:
 
     // The character that ends the text. The text must not be empty.
     static Character last(std::string_view text);
+
+    // ISO Latin-1 text (the X11 STRING form) as UTF-8: every byte is the code point of its value.
+    static std::string fromLatin1(std::string_view latin1);
 };
 
 } // namespace stamplet

@@ -1,30 +1,12 @@
 #include "platform/wayland/OfferTextRead.h"
 
 #include "core/PasswordManagerHint.h"
+#include "core/Utf8Text.h"
 
 #include <string_view>
 #include <utility>
 
 namespace stamplet {
-
-namespace {
-
-std::string latin1ToUtf8(const std::string& latin1) {
-    std::string utf8;
-    utf8.reserve(latin1.size());
-    for (const char c : latin1) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
-}
-
-} // namespace
 
 OfferTextRead::OfferTextRead(OfferedMimeTypes types, Receive receive,
                              FileDescriptorMonitor& monitor, Scheduler& scheduler, Limits limits,
@@ -57,7 +39,7 @@ void OfferTextRead::readText() {
     const std::string type = *types_.textType();
     readType(type, [this, type](std::optional<std::string> text) {
         if (text && OfferedMimeTypes::isLatin1(type))
-            text = latin1ToUtf8(*text);
+            text = Utf8Text::fromLatin1(*text);
         finish(std::move(text));
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/x11/SelectionTransfer.h"
 
 #include "core/PasswordManagerHint.h"
+#include "core/Utf8Text.h"
 #include "core/ports/TextLimits.h"
 
 #include <algorithm>
@@ -192,19 +193,7 @@ void SelectionTransfer::readChunk() {
 std::string SelectionTransfer::asUtf8(std::string bytes) const {
     if (textType_ != atoms_.string || atoms_.string == 0)
         return bytes;
-    // STRING is ISO Latin-1.
-    std::string utf8;
-    utf8.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
+    return Utf8Text::fromLatin1(bytes); // STRING is ISO Latin-1
 }
 
 void SelectionTransfer::finish(std::optional<std::string> text) {
