@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/ParsedEpoch.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace stamplet {
+
+// The recognizer and the display text written the plain way: each format tried in turn on the
+// trimmed text, digit by digit, and the calendar from std::chrono. The tests hold the fast
+// EpochParser to exactly these answers over many generated texts and instants.
+namespace ReferenceEpochParser {
+
+std::optional<ParsedEpoch> parse(std::string_view text);
+
+std::string isoString(const ParsedEpoch& parsed);
+
+std::string isoStringWithOffset(const ParsedEpoch& parsed, int offsetSeconds);
+
+} // namespace ReferenceEpochParser
+
+} // namespace stamplet
