@@ -16,41 +16,35 @@ namespace stamplet {
 
 namespace {
 
-// Every recognizer checks the byte length of its shape before looking at any character, so a
-// long text that is no timestamp is refused after a few comparisons, without being copied.
+// The recognizer classifies a text once: by its byte length, and by whether a "." follows ten
+// characters. Each shape fits at most one format, so only that format's reader runs, and the
+// order in which the formats take precedence never comes into play. The readers for the
+// common, all-ASCII shapes look at eight bytes at a time and do not allocate; a long text that
+// is no timestamp is refused after a few comparisons, without being copied.
 
 constexpr int notADigit = -1;
 
-constexpr std::array<std::int8_t, 256> makeHexValues() {
+// Crockford's base 32 in either case, so that ASCII text needs no upper-casing.
+constexpr std::array<std::int8_t, 256> makeUlidValues() {
     std::array<std::int8_t, 256> values{};
     values.fill(notADigit);
-    for (int digit = 0; digit < 10; ++digit)
-        values[static_cast<std::size_t>('0' + digit)] = static_cast<std::int8_t>(digit);
-    for (int letter = 0; letter < 6; ++letter) {
-        values[static_cast<std::size_t>('a' + letter)] = static_cast<std::int8_t>(10 + letter);
-        values[static_cast<std::size_t>('A' + letter)] = static_cast<std::int8_t>(10 + letter);
+    for (std::size_t position = 0; position < EpochParser::ulidAlphabet.size(); ++position) {
+        const auto upper = static_cast<unsigned char>(EpochParser::ulidAlphabet[position]);
+        values[upper] = static_cast<std::int8_t>(position);
+        if (upper >= 'A' && upper <= 'Z')
+            values[upper - 'A' + 'a'] = static_cast<std::int8_t>(position);
     }
     return values;
 }
 
-constexpr std::array<std::int8_t, 256> makeUlidValues() {
-    std::array<std::int8_t, 256> values{};
-    values.fill(notADigit);
-    for (std::size_t position = 0; position < EpochParser::ulidAlphabet.size(); ++position)
-        values[static_cast<unsigned char>(EpochParser::ulidAlphabet[position])] =
-            static_cast<std::int8_t>(position);
-    return values;
-}
-
-constexpr std::array<std::int8_t, 256> hexValues = makeHexValues();
 constexpr std::array<std::int8_t, 256> ulidValues = makeUlidValues();
-
-int hexValue(char character) {
-    return hexValues[static_cast<unsigned char>(character)];
-}
 
 bool isAsciiDigit(char character) {
     return character >= '0' && character <= '9';
+}
+
+bool isPrintableAscii(char character) {
+    return character > ' ' && character < '\x7F';
 }
 
 bool allAsciiDigits(std::string_view text) {
@@ -60,20 +54,29 @@ bool allAsciiDigits(std::string_view text) {
     return true;
 }
 
-bool allHexDigits(std::string_view text) {
-    for (const char character : text)
-        if (hexValue(character) == notADigit)
-            return false;
-    return true;
+// --- Eight characters at once ------------------------------------------------------------------
+
+constexpr std::uint64_t everyByte(std::uint8_t value) {
+    return std::uint64_t{0x0101010101010101} * value;
 }
 
-// Eight characters at once, as one little-endian 64-bit word.
+constexpr std::uint64_t highBits = everyByte(0x80);
+constexpr std::uint64_t asciiZeros = everyByte('0');
+
+// Eight characters as one little-endian 64-bit word: the first character is the lowest byte.
 std::uint64_t loadEight(const char* characters) {
     std::uint64_t word = 0;
     std::memcpy(&word, characters, sizeof word);
     if constexpr (std::endian::native == std::endian::big)
         word = __builtin_bswap64(word);
     return word;
+}
+
+// The `count` (1 to 8) characters that end at `end`, after as many '0's as make eight: shorter
+// runs of digits read like eight. The eight bytes before `end` must belong to the text.
+std::uint64_t loadLast(const char* end, std::size_t count) {
+    const std::uint64_t padding = (std::uint64_t{1} << (8 * (8 - count))) - 1;
+    return (loadEight(end - 8) & ~padding) | (asciiZeros & padding);
 }
 
 // Every byte in 0x30..0x39: its high nibble is 3, and still 3 after adding 6. A carry out of one
@@ -86,38 +89,61 @@ bool isEightDigits(std::uint64_t word) {
 
 // The value of eight ASCII digits, first most significant, combined pairwise by multiplication.
 std::uint64_t eightDigitsValue(std::uint64_t word) {
-    word -= 0x3030303030303030;
+    word -= asciiZeros;
     word = word * 10 + (word >> 8U);
     return (((word & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32U))) +
             (((word >> 16U) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32U)))) >>
            32U;
 }
 
-// The value of at most 19 ASCII decimal digits, or nothing when any character is not one.
-std::optional<std::uint64_t> readDecimalDigits(std::string_view text) {
-    std::uint64_t value = 0;
-    for (; text.size() >= 8; text.remove_prefix(8)) {
-        const std::uint64_t word = loadEight(text.data());
-        if (!isEightDigits(word))
-            return std::nullopt;
-        value = value * 100000000 + eightDigitsValue(word);
-    }
-    for (const char character : text) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(character) - '0');
-        if (digit > 9)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
+// The high bit of each byte from `low` to `high`. Right for bytes below 0x80 only: a byte above
+// may carry into the next one, so callers also refuse every byte with its own high bit set.
+constexpr std::uint64_t bytesBetween(std::uint64_t word, std::uint8_t low, std::uint8_t high) {
+    return (word + everyByte(static_cast<std::uint8_t>(0x80 - low))) &
+           ~(word + everyByte(static_cast<std::uint8_t>(0x7F - high))) & highBits;
 }
 
-// For texts already known to be short runs of ASCII digits of the radix (at most 19 decimal or
-// 16 hexadecimal digits), so the value always fits.
-std::uint64_t readUnsigned(std::string_view digits, unsigned radix) {
+// The high bit of each byte that is a hexadecimal digit, in either case.
+std::uint64_t hexDigitBytes(std::uint64_t word) {
+    const std::uint64_t lowerCase = word | everyByte(0x20);
+    return (bytesBetween(word, '0', '9') | bytesBetween(lowerCase, 'a', 'f')) & ~word;
+}
+
+// The value of eight hexadecimal digits, first most significant. A digit keeps its low nibble;
+// a letter, of either case, has bit 6 set and a low nibble one to six, nine short of its value.
+std::uint32_t eightHexValue(std::uint64_t word) {
+    const std::uint64_t nibbles =
+        (word & everyByte(0x0F)) + ((word >> 6U) & everyByte(0x01)) * 9;
+    const std::uint64_t bytes = ((nibbles << 4U) | (nibbles >> 8U)) & 0x00FF00FF00FF00FF;
+    const std::uint64_t halves = ((bytes << 8U) | (bytes >> 16U)) & 0x0000FFFF0000FFFF;
+    return static_cast<std::uint32_t>((halves << 16U) | (halves >> 32U));
+}
+
+constexpr std::array<std::uint64_t, 9> powersOfTen = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+struct DigitRun {
+    std::uint64_t value; // meaningless unless valid
+    bool valid;
+};
+
+// Exactly `length` (8 to 19) ASCII decimal digits from `digits`, so the value always fits.
+template <std::size_t length> DigitRun readDigits(const char* digits) {
+    static_assert(length >= 8 && length <= 19);
     std::uint64_t value = 0;
-    for (const char character : digits)
-        value = value * radix + static_cast<unsigned>(hexValue(character));
-    return value;
+    bool valid = true;
+    std::size_t index = 0;
+    for (; index + 8 <= length; index += 8) {
+        const std::uint64_t word = loadEight(digits + index);
+        valid = valid && isEightDigits(word);
+        value = value * 100000000 + eightDigitsValue(word);
+    }
+    if constexpr (length % 8 != 0) {
+        const std::uint64_t word = loadLast(digits + length, length % 8);
+        valid = valid && isEightDigits(word);
+        value = value * powersOfTen[length % 8] + eightDigitsValue(word);
+    }
+    return {value, valid};
 }
 
 ParsedEpoch fromMilliseconds(std::uint64_t milliseconds, EpochKind kind) {
@@ -129,13 +155,22 @@ ParsedEpoch fromMilliseconds(std::uint64_t milliseconds, EpochKind kind) {
 constexpr std::size_t secondsDigits = 10;
 constexpr std::size_t millisecondsDigits = 13;
 constexpr std::size_t microsecondsDigits = 16;
+constexpr std::size_t fractionStart = secondsDigits + 1; // after the "."
 
-std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
-    // Ten digits, ".", at least one digit. The cheap checks at both ends come first so that a
-    // long text that merely starts like a timestamp is usually refused without a scan.
-    if (text.size() < secondsDigits + 2 || text[secondsDigits] != '.' ||
-        !isAsciiDigit(text.back()) || !readDecimalDigits(text.substr(0, secondsDigits)) ||
-        !allAsciiDigits(text.substr(secondsDigits + 1)))
+// Every count that can pass the window is below 2^53, so it converts exactly; larger ones still
+// round to the nearest double like any decimal reading would.
+template <std::size_t length>
+std::optional<ParsedEpoch> parseCount(const char* digits, double unitsPerSecond, bool hasSubSecond,
+                                      EpochKind kind) {
+    const DigitRun count = readDigits<length>(digits);
+    if (!count.valid)
+        return std::nullopt;
+    return ParsedEpoch{static_cast<double>(count.value) / unitsPerSecond, hasSubSecond, kind};
+}
+
+// Fractions longer than the short cut takes, up to any length.
+std::optional<ParsedEpoch> parseLongFraction(std::string_view text) {
+    if (!isAsciiDigit(text.back()) || !allAsciiDigits(text.substr(fractionStart)))
         return std::nullopt;
     // from_chars rounds correctly to the nearest double however many fraction digits there are.
     double seconds = 0.0;
@@ -146,32 +181,42 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
     return ParsedEpoch{seconds, true, EpochKind::unixSecondsWithFraction};
 }
 
-std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
-    const std::size_t length = text.size();
-    // A text of 13 or 16 characters that is not all digits may still be seconds with a fraction.
-    if (length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) {
-        const auto digits = readDecimalDigits(text);
-        if (!digits)
-            return parseSecondsWithFraction(text);
-        // Every count that can pass the window is below 2^53, so it converts exactly; larger
-        // ones still round to the nearest double like any decimal reading would.
-        const auto count = static_cast<double>(*digits);
-        if (length == secondsDigits)
-            return ParsedEpoch{count, false, EpochKind::unixSeconds};
-        if (length == millisecondsDigits)
-            return ParsedEpoch{count / 1000.0, true, EpochKind::unixMilliseconds};
-        return ParsedEpoch{count / 1000000.0, true, EpochKind::unixMicroseconds};
-    }
-    return parseSecondsWithFraction(text);
+// Every integer up to 2^53 is a double, and so is every power of ten up to 10^22.
+constexpr std::uint64_t exactDoubleLimit = std::uint64_t{1} << 53U;
+constexpr std::array<double, 9> exactPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                    1e5, 1e6, 1e7, 1e8};
+
+// Ten digits, ".", at least one digit; the caller has seen the "." and the length.
+std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
+    const DigitRun whole = readDigits<secondsDigits>(text.data());
+    if (!whole.valid)
+        return std::nullopt;
+    const std::size_t fractionDigits = text.size() - fractionStart;
+    if (fractionDigits > 8)
+        return parseLongFraction(text);
+    const std::uint64_t fraction = loadLast(text.data() + text.size(), fractionDigits);
+    if (!isEightDigits(fraction))
+        return std::nullopt;
+    const std::uint64_t scaled =
+        whole.value * powersOfTen[fractionDigits] + eightDigitsValue(fraction);
+    // Both numbers exact, so the one division rounds to the nearest double, as from_chars
+    // would; a longer significand has to go the long way.
+    if (scaled > exactDoubleLimit)
+        return parseLongFraction(text);
+    return ParsedEpoch{static_cast<double>(scaled) / exactPowersOfTen[fractionDigits], true,
+                       EpochKind::unixSecondsWithFraction};
 }
 
 // --- Object identifiers: 24 hexadecimal digits, the first 8 are seconds -----------------------
 
-std::optional<ParsedEpoch> parseMongoObjectId(std::string_view text) {
-    if (text.size() != 24 || !allHexDigits(text))
+constexpr std::size_t objectIdLength = 24;
+
+std::optional<ParsedEpoch> parseObjectId(const char* text) {
+    const std::uint64_t seconds = loadEight(text);
+    if ((hexDigitBytes(seconds) & hexDigitBytes(loadEight(text + 8)) &
+         hexDigitBytes(loadEight(text + 16))) != highBits)
         return std::nullopt;
-    return ParsedEpoch{static_cast<double>(readUnsigned(text.substr(0, 8), 16)), false,
-                       EpochKind::objectId};
+    return ParsedEpoch{static_cast<double>(eightHexValue(seconds)), false, EpochKind::objectId};
 }
 
 // --- ULIDs ------------------------------------------------------------------------------------
@@ -182,6 +227,25 @@ constexpr std::size_t ulidTimeLength = 10;
 // ULID takes more than two bytes per upper-case character it yields (U+017F is two bytes for one
 // "S"). So a ULID comes from 26 to 52 bytes of text, and anything else is refused unread.
 constexpr std::size_t ulidMaxSourceBytes = 2 * ulidLength;
+
+// Ten characters are 50 bits: no overflow.
+std::uint64_t ulidMilliseconds(const char* upperOrLower) {
+    std::uint64_t milliseconds = 0;
+    for (std::size_t index = 0; index < ulidTimeLength; ++index)
+        milliseconds = (milliseconds << 5U) |
+                       static_cast<std::uint8_t>(ulidValues[static_cast<unsigned char>(upperOrLower[index])]);
+    return milliseconds;
+}
+
+// 26 ASCII characters of the alphabet, in any case.
+std::optional<ParsedEpoch> parseAsciiUlid(const char* text) {
+    int refused = 0;
+    for (std::size_t index = 0; index < ulidLength; ++index)
+        refused |= ulidValues[static_cast<unsigned char>(text[index])];
+    if (refused < 0)
+        return std::nullopt;
+    return fromMilliseconds(ulidMilliseconds(text), EpochKind::ulid);
+}
 
 // The upper-cased text, when it is exactly 26 characters of the ULID alphabet.
 std::optional<std::array<char, ulidLength>> upperCaseUlid(std::string_view text) {
@@ -214,18 +278,12 @@ std::optional<std::array<char, ulidLength>> upperCaseUlid(std::string_view text)
     return upper;
 }
 
-std::optional<ParsedEpoch> parseULID(std::string_view text) {
-    if (text.size() < ulidLength || text.size() > ulidMaxSourceBytes)
-        return std::nullopt;
+// Any text of 26 to 52 bytes, upper-cased in full first (U+00DF is "SS", U+017F "S", ...).
+std::optional<ParsedEpoch> parseUpperCasedUlid(std::string_view text) {
     const auto upper = upperCaseUlid(text);
     if (!upper)
         return std::nullopt;
-    std::uint64_t milliseconds = 0; // ten characters are 50 bits: no overflow
-    for (std::size_t index = 0; index < ulidTimeLength; ++index) {
-        const auto digit = ulidValues[static_cast<unsigned char>((*upper)[index])];
-        milliseconds = (milliseconds << 5U) | static_cast<std::uint64_t>(digit);
-    }
-    return fromMilliseconds(milliseconds, EpochKind::ulid);
+    return fromMilliseconds(ulidMilliseconds(upper->data()), EpochKind::ulid);
 }
 
 // --- UUIDs of versions 1, 6 and 7 -------------------------------------------------------------
@@ -238,16 +296,27 @@ constexpr std::size_t uuidVersionIndex = 14;
 constexpr std::int64_t gregorianToUnixTicks = 122192928000000000;
 constexpr std::int64_t ticksPerMillisecond = 10000;
 
-bool hasUuidShape(std::string_view text) {
-    if (text.size() != uuidLength)
-        return false;
-    for (std::size_t index = 0; index < uuidLength; ++index) {
-        const bool hyphenPlace = index == uuidHyphens[0] || index == uuidHyphens[1] ||
-                                 index == uuidHyphens[2] || index == uuidHyphens[3];
-        if (hyphenPlace ? text[index] != '-' : hexValue(text[index]) == notADigit)
-            return false;
+// The words that cover the 36 characters, and in each the high bits of the places that must
+// hold hexadecimal digits (all but the hyphens).
+constexpr std::array<std::size_t, 5> uuidWordStarts = {0, 8, 16, 24, 28};
+
+constexpr std::uint64_t uuidHexPlaces(std::size_t start) {
+    std::uint64_t places = 0;
+    for (std::size_t byte = 0; byte < 8; ++byte) {
+        const std::size_t index = start + byte;
+        if (index != uuidHyphens[0] && index != uuidHyphens[1] && index != uuidHyphens[2] &&
+            index != uuidHyphens[3])
+            places |= std::uint64_t{0x80} << (8 * byte);
     }
-    return text[uuidVersionIndex] >= '1' && text[uuidVersionIndex] <= '7';
+    return places;
+}
+
+bool hasUuidShape(const char* text) {
+    std::uint64_t missing = 0;
+    for (const std::size_t start : uuidWordStarts)
+        missing |= uuidHexPlaces(start) & ~hexDigitBytes(loadEight(text + start));
+    return missing == 0 && text[uuidHyphens[0]] == '-' && text[uuidHyphens[1]] == '-' &&
+           text[uuidHyphens[2]] == '-' && text[uuidHyphens[3]] == '-';
 }
 
 // Splits the tick count into whole milliseconds and leftover ticks before going to double, so a
@@ -274,29 +343,30 @@ struct UuidTimeFields {
     std::uint64_t third;  // 3 digits
 };
 
-UuidTimeFields uuidTimeFields(std::string_view text) {
-    return {readUnsigned(text.substr(0, 8), 16), readUnsigned(text.substr(9, 4), 16),
-            readUnsigned(text.substr(15, 3), 16)};
+UuidTimeFields uuidTimeFields(const char* text) {
+    return {eightHexValue(loadEight(text)), eightHexValue(loadLast(text + 13, 4)),
+            eightHexValue(loadLast(text + 18, 3))};
 }
 
-ParsedEpoch decodeUUIDv1(std::string_view text) {
+ParsedEpoch decodeUUIDv1(const char* text) {
     const auto [timeLow, timeMid, timeHigh] = uuidTimeFields(text);
     return fromGregorianTicks(timeLow | (timeMid << 32U) | (timeHigh << 48U),
                               EpochKind::uuidVersion1);
 }
 
-ParsedEpoch decodeUUIDv6(std::string_view text) {
+ParsedEpoch decodeUUIDv6(const char* text) {
     const auto [timeHigh, timeMid, timeLow] = uuidTimeFields(text);
     return fromGregorianTicks((timeHigh << 28U) | (timeMid << 12U) | timeLow,
                               EpochKind::uuidVersion6);
 }
 
-ParsedEpoch decodeUUIDv7(std::string_view text) {
-    const auto [high, low, unused] = uuidTimeFields(text);
+ParsedEpoch decodeUUIDv7(const char* text) {
+    const std::uint64_t high = eightHexValue(loadEight(text));
+    const std::uint64_t low = eightHexValue(loadLast(text + 13, 4));
     return fromMilliseconds((high << 16U) | low, EpochKind::uuidVersion7);
 }
 
-std::optional<ParsedEpoch> parseUUID(std::string_view text) {
+std::optional<ParsedEpoch> parseUUID(const char* text) {
     if (!hasUuidShape(text))
         return std::nullopt;
     switch (text[uuidVersionIndex]) {
@@ -306,7 +376,7 @@ std::optional<ParsedEpoch> parseUUID(std::string_view text) {
         return decodeUUIDv6(text);
     case '7':
         return decodeUUIDv7(text);
-    default: // versions 2 to 5 carry no time
+    default: // versions 2 to 5 carry no time, and others are not defined
         return std::nullopt;
     }
 }
@@ -333,19 +403,17 @@ double fromNanoseconds(std::uint64_t nanoseconds) {
            static_cast<double>(nanoseconds % 1000000) / 1e9;
 }
 
-std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
-    if (text.size() < 17 || text.size() > 19)
+// 17 to 19 digits: they stay below 2^64, and the shifted value plus the epoch below 2^53.
+template <std::size_t length> std::optional<ParsedEpoch> parseSnowflake(const char* text) {
+    const DigitRun digits = readDigits<length>(text);
+    if (!digits.valid)
         return std::nullopt;
-    // 19 digits stay below 2^64, and the shifted value plus the epoch below 2^53.
-    const auto digits = readDecimalDigits(text);
-    if (!digits)
-        return std::nullopt;
-    const std::uint64_t id = *digits;
+    const std::uint64_t id = digits.value;
     ParsedEpoch parsed = fromMilliseconds((id >> snowflakeShift) + snowflakeEpochMilliseconds,
                                           EpochKind::snowflakeTwitter);
     // The same digits as others commonly print them: Go, Prometheus and OpenTelemetry write
     // Unix nanoseconds with 19 digits, and Discord counts its Snowflakes from 2015.
-    if (text.size() == nanosecondsDigits)
+    if constexpr (length == nanosecondsDigits)
         addOtherReading(parsed, {fromNanoseconds(id), EpochKind::unixNanoseconds});
     addOtherReading(
         parsed, {static_cast<double>((id >> snowflakeShift) + discordEpochMilliseconds) / 1000.0,
@@ -355,18 +423,44 @@ std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
 
 // --- Dispatch ---------------------------------------------------------------------------------
 
-// One result object all the way to the caller (no copies of the record between the steps).
+// Only seconds with a fraction have a "." after ten characters, and no other format has one at
+// all. Without it the length alone leaves one format; 36 bytes may still be a ULID spelled with
+// characters that upper-case into letters, which can never have the hyphens of a UUID.
 std::optional<ParsedEpoch> recognise(std::string_view text) {
-    std::optional<ParsedEpoch> parsed = parseDecimal(text);
-    if (!parsed)
-        parsed = parseMongoObjectId(text);
-    if (!parsed)
-        parsed = parseULID(text);
-    if (!parsed)
-        parsed = parseUUID(text);
-    if (!parsed)
-        parsed = parseSnowflake(text);
-    return parsed;
+    const char* characters = text.data();
+    const std::size_t length = text.size();
+    if (length > fractionStart && characters[secondsDigits] == '.')
+        return parseSecondsWithFraction(text);
+    switch (length) {
+    case secondsDigits:
+        return parseCount<secondsDigits>(characters, 1.0, false, EpochKind::unixSeconds);
+    case millisecondsDigits:
+        return parseCount<millisecondsDigits>(characters, 1000.0, true,
+                                              EpochKind::unixMilliseconds);
+    case microsecondsDigits:
+        return parseCount<microsecondsDigits>(characters, 1000000.0, true,
+                                              EpochKind::unixMicroseconds);
+    case 17:
+        return parseSnowflake<17>(characters);
+    case 18:
+        return parseSnowflake<18>(characters);
+    case nanosecondsDigits:
+        return parseSnowflake<nanosecondsDigits>(characters);
+    case objectIdLength:
+        return parseObjectId(characters);
+    case ulidLength:
+        if (auto parsed = parseAsciiUlid(characters))
+            return parsed;
+        return parseUpperCasedUlid(text);
+    case uuidLength:
+        if (auto parsed = parseUUID(characters))
+            return parsed;
+        return parseUpperCasedUlid(text);
+    default:
+        if (length > ulidLength && length <= ulidMaxSourceBytes)
+            return parseUpperCasedUlid(text);
+        return std::nullopt;
+    }
 }
 
 // --- Display text ---------------------------------------------------------------------------
@@ -473,27 +567,23 @@ DisplayedInstant displayedInstant(const ParsedEpoch& parsed) {
 }
 
 // Writes "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DDThh:mm:ss.mmm" and returns the length written.
-std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t milliseconds,
-                          bool hasSubSecond) {
-    // Only an offset added by a caller can leave the four-digit years.
-    wholeSeconds = std::clamp(wholeSeconds, static_cast<std::int64_t>(earliestDisplayable),
-                              static_cast<std::int64_t>(latestDisplayable));
-    const std::int64_t days = floorDivide(wholeSeconds, 86400);
-    const auto secondOfDay = static_cast<std::uint32_t>(wholeSeconds - days * 86400);
-    const CivilDate date = civilFromDays(days);
-    const std::uint32_t year = date.year;
-    writeTwoDigits(out, year / 100);
-    writeTwoDigits(out + 2, year % 100);
+std::size_t writeFields(char* out, CivilDate date, std::uint32_t secondOfDay,
+                        std::uint64_t milliseconds, bool hasSubSecond) {
+    const std::uint32_t hour = secondOfDay / 3600;
+    const std::uint32_t secondOfHour = secondOfDay - hour * 3600;
+    const std::uint32_t minute = secondOfHour / 60;
+    writeTwoDigits(out, date.year / 100);
+    writeTwoDigits(out + 2, date.year % 100);
     out[4] = '-';
     writeTwoDigits(out + 5, date.month);
     out[7] = '-';
     writeTwoDigits(out + 8, date.day);
     out[10] = 'T';
-    writeTwoDigits(out + 11, secondOfDay / 3600);
+    writeTwoDigits(out + 11, hour);
     out[13] = ':';
-    writeTwoDigits(out + 14, secondOfDay / 60 % 60);
+    writeTwoDigits(out + 14, minute);
     out[16] = ':';
-    writeTwoDigits(out + 17, secondOfDay % 60);
+    writeTwoDigits(out + 17, secondOfHour - minute * 60);
     if (!hasSubSecond)
         return 19;
     out[19] = '.';
@@ -502,19 +592,89 @@ std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t mi
     return 23;
 }
 
+// Any instant from year 1 to 9999, and an offset added to it.
+std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t milliseconds,
+                          bool hasSubSecond) {
+    // Only an offset added by a caller can leave the four-digit years.
+    wholeSeconds = std::clamp(wholeSeconds, static_cast<std::int64_t>(earliestDisplayable),
+                              static_cast<std::int64_t>(latestDisplayable));
+    const std::int64_t days = floorDivide(wholeSeconds, 86400);
+    const auto secondOfDay = static_cast<std::uint32_t>(wholeSeconds - days * 86400);
+    return writeFields(out, civilFromDays(days), secondOfDay, milliseconds, hasSubSecond);
+}
+
+// Every instant the recognizer yields lies between 1970 and 2100, where every fourth year is a
+// leap year (2000 is one; 2100, the first that breaks the rule, is not reached). There the
+// calendar needs no centuries, and the arithmetic neither signs nor 64 bits.
+constexpr double leapEveryFourYearsEnd = 4102444800.0; // 2100-01-01T00:00:00Z
+
+bool inLeapEveryFourYears(double seconds) {
+    return seconds >= 0.0 && seconds < leapEveryFourYearsEnd;
+}
+
+// Gregorian date of a count of days since 1970-01-01 that stays before 2100-03-01: whole cycles
+// of four years counted from 1968-03-01 (the leap day then closes each cycle), and the month and
+// day in the March-based year as Neri and Schneider find them.
+CivilDate civilFromDaysBefore2100(std::uint32_t days) {
+    constexpr std::uint32_t daysFromMarch1968 = 671;
+    const std::uint32_t n = 4 * (days + daysFromMarch1968) + 3;
+    const std::uint32_t yearsFromMarch1968 = n / 1461;
+    const std::uint32_t dayOfYear = n % 1461 / 4;
+    const std::uint32_t monthAndDay = 2141 * dayOfYear + 197913;
+    const std::uint32_t monthFromMarch = monthAndDay >> 16U;
+    const std::uint32_t day = (monthAndDay & 0xFFFFU) / 2141 + 1;
+    const std::uint32_t januaryOrFebruary = dayOfYear >= 306 ? 1 : 0;
+    return {1968 + yearsFromMarch1968 + januaryOrFebruary,
+            januaryOrFebruary != 0 ? monthFromMarch - 12 : monthFromMarch, day};
+}
+
+// The same truncation as truncatedMilliseconds, for seconds that are not negative.
+std::uint64_t truncatedMillisecondsSince1970(double seconds) {
+    const double product = seconds * 1000.0;
+    auto milliseconds = static_cast<std::uint64_t>(product);
+    if (product - static_cast<double>(milliseconds) >= 0.5 &&
+        static_cast<double>(milliseconds + 1) / 1000.0 <= seconds)
+        ++milliseconds;
+    return milliseconds;
+}
+
+std::size_t writeDateTimeBefore2100(char* out, double seconds, bool hasSubSecond) {
+    std::uint32_t wholeSeconds = 0;
+    std::uint64_t milliseconds = 0;
+    if (hasSubSecond) {
+        const std::uint64_t total = truncatedMillisecondsSince1970(seconds);
+        wholeSeconds = static_cast<std::uint32_t>(total / 1000);
+        milliseconds = total - std::uint64_t{wholeSeconds} * 1000;
+    } else {
+        wholeSeconds = static_cast<std::uint32_t>(seconds);
+    }
+    const std::uint32_t days = wholeSeconds / 86400;
+    return writeFields(out, civilFromDaysBefore2100(days), wholeSeconds - days * 86400,
+                       milliseconds, hasSubSecond);
+}
+
 } // namespace
 
 std::optional<ParsedEpoch> EpochParser::parse(std::string_view text) {
-    std::optional<ParsedEpoch> parsed = recognise(UnicodeWhitespace::trim(text));
+    // A value copied or selected on its own rarely has whitespace around it, and printable
+    // ASCII at both ends is none, so the Unicode decoding is needed only for the others.
+    if (text.empty() || !isPrintableAscii(text.front()) || !isPrintableAscii(text.back()))
+        text = UnicodeWhitespace::trim(text);
+    std::optional<ParsedEpoch> parsed = recognise(text);
     if (parsed && !insideWindow(parsed->date))
         parsed.reset();
     return parsed;
 }
 
 std::size_t writeIsoString(const ParsedEpoch& parsed, char* out) {
-    const DisplayedInstant instant = displayedInstant(parsed);
-    const std::size_t length =
-        writeDateTime(out, instant.wholeSeconds, instant.milliseconds, parsed.hasSubSecond);
+    std::size_t length = 0;
+    if (inLeapEveryFourYears(parsed.date)) {
+        length = writeDateTimeBefore2100(out, parsed.date, parsed.hasSubSecond);
+    } else {
+        const DisplayedInstant instant = displayedInstant(parsed);
+        length =
+            writeDateTime(out, instant.wholeSeconds, instant.milliseconds, parsed.hasSubSecond);
+    }
     out[length] = 'Z';
     return length + 1;
 }
