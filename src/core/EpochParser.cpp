@@ -112,15 +112,14 @@ std::uint64_t hexDigitBytes(std::uint64_t word) {
 // The value of eight hexadecimal digits, first most significant. A digit keeps its low nibble;
 // a letter, of either case, has bit 6 set and a low nibble one to six, nine short of its value.
 std::uint32_t eightHexValue(std::uint64_t word) {
-    const std::uint64_t nibbles =
-        (word & everyByte(0x0F)) + ((word >> 6U) & everyByte(0x01)) * 9;
+    const std::uint64_t nibbles = (word & everyByte(0x0F)) + ((word >> 6U) & everyByte(0x01)) * 9;
     const std::uint64_t bytes = ((nibbles << 4U) | (nibbles >> 8U)) & 0x00FF00FF00FF00FF;
     const std::uint64_t halves = ((bytes << 8U) | (bytes >> 16U)) & 0x0000FFFF0000FFFF;
     return static_cast<std::uint32_t>((halves << 16U) | (halves >> 32U));
 }
 
-constexpr std::array<std::uint64_t, 9> powersOfTen = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::array<std::uint64_t, 9> powersOfTen = {1,      10,      100,      1000,     10000,
+                                                      100000, 1000000, 10000000, 100000000};
 
 struct DigitRun {
     std::uint64_t value; // meaningless unless valid
@@ -183,8 +182,7 @@ std::optional<ParsedEpoch> parseLongFraction(std::string_view text) {
 
 // Every integer up to 2^53 is a double, and so is every power of ten up to 10^22.
 constexpr std::uint64_t exactDoubleLimit = std::uint64_t{1} << 53U;
-constexpr std::array<double, 9> exactPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4,
-                                                    1e5, 1e6, 1e7, 1e8};
+constexpr std::array<double, 9> exactPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
 // Ten digits, ".", at least one digit; the caller has seen the "." and the length.
 std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
@@ -232,8 +230,9 @@ constexpr std::size_t ulidMaxSourceBytes = 2 * ulidLength;
 std::uint64_t ulidMilliseconds(const char* upperOrLower) {
     std::uint64_t milliseconds = 0;
     for (std::size_t index = 0; index < ulidTimeLength; ++index)
-        milliseconds = (milliseconds << 5U) |
-                       static_cast<std::uint8_t>(ulidValues[static_cast<unsigned char>(upperOrLower[index])]);
+        milliseconds =
+            (milliseconds << 5U) |
+            static_cast<std::uint8_t>(ulidValues[static_cast<unsigned char>(upperOrLower[index])]);
     return milliseconds;
 }
 

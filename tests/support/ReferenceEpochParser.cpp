@@ -1,15 +1,14 @@
 #include "ReferenceEpochParser.h"
 
 #include "core/EpochParser.h"
-
 #include "core/UnicodeUpperCase.h"
 #include "core/UnicodeWhitespace.h"
 #include "core/Utf8Text.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +17,6 @@
 namespace stamplet {
 
 namespace {
-
 
 constexpr int notADigit = -1;
 

@@ -18,9 +18,11 @@
 namespace stamplet {
 namespace {
 
-constexpr std::int64_t firstMillisecond = 978307200000;  // 2001-01-01T00:00:00.000Z
-constexpr std::int64_t lastMillisecond = 4102444799999;  // 2099-12-31T23:59:59.999Z
-constexpr std::int64_t twitterEpoch = 1288834974657;     // Snowflake ids count from here
+using namespace std::string_literals;
+
+constexpr std::int64_t firstMillisecond = 978307200000; // 2001-01-01T00:00:00.000Z
+constexpr std::int64_t lastMillisecond = 4102444799999; // 2099-12-31T23:59:59.999Z
+constexpr std::int64_t twitterEpoch = 1288834974657;    // Snowflake ids count from here
 constexpr std::int64_t gregorianToUnixTicks = 122192928000000000;
 
 // A fixed seed: a failure names a text that the next run makes again.
@@ -85,16 +87,15 @@ std::vector<std::string> formsOf(std::int64_t milliseconds, Generator& random) {
         padded(seconds, 10) + "." + randomDigits(random, 1 + random.below(25), decimalDigits),
         mixCase(random, padded(seconds, 8, 16) + randomDigits(random, 16, hexDigits)),
         mixCase(random, ulidTime(count) + randomDigits(random, 16, EpochParser::ulidAlphabet)),
-        mixCase(random, hyphenated(padded(count, 12, 16) + "7" +
-                                   randomDigits(random, 19, hexDigits))),
+        mixCase(random,
+                hyphenated(padded(count, 12, 16) + "7" + randomDigits(random, 19, hexDigits))),
     };
     const std::uint64_t ticks = count * 10000 + random.below(10000) + gregorianToUnixTicks;
     const std::string tickHex = padded(ticks, 15, 16);
-    forms.push_back(mixCase(random, hyphenated(tickHex.substr(7, 8) + tickHex.substr(3, 4) + "1" +
-                                               tickHex.substr(0, 3) +
-                                               randomDigits(random, 16, hexDigits))));
-    forms.push_back(mixCase(random, hyphenated(tickHex.substr(0, 12) + "6" +
-                                               tickHex.substr(12, 3) +
+    forms.push_back(
+        mixCase(random, hyphenated(tickHex.substr(7, 8) + tickHex.substr(3, 4) + "1" +
+                                   tickHex.substr(0, 3) + randomDigits(random, 16, hexDigits))));
+    forms.push_back(mixCase(random, hyphenated(tickHex.substr(0, 12) + "6" + tickHex.substr(12, 3) +
                                                randomDigits(random, 16, hexDigits))));
     if (milliseconds >= twitterEpoch) {
         const std::uint64_t snowflake = ((count - twitterEpoch) << 22U) | random.below(1U << 22U);
@@ -108,28 +109,47 @@ std::vector<std::string> formsOf(std::int64_t milliseconds, Generator& random) {
 // Pieces that a near miss is made of: every byte class the formats look at, the letters that
 // Crockford's alphabet leaves out, characters that upper-case into letters, whitespace that is
 // trimmed and blanks that are not, and broken UTF-8.
-const std::vector<std::string> pieces = {
-    "0", "1", "7", "9", "a", "f", "g", "A", "F", "Z", "i", "l", "o", "u", "I", "L", "O", "U",
-    ".", "-", "+", "e", " ", "\t", "\n", "\r", std::string(1, '\0'), "/", ":", "@", "`", "{",
-    "\x7F", "\x80", "\xBF", "\xC0", "\xC2", "\xFF",
-    "\xC2\xA0",     // no-break space
-    "\xC2\x85",     // next line
-    "\xE3\x80\x80", // ideographic space
-    "\xE2\x80\x8B", // zero-width space, not trimmed
-    "\xEF\xBB\xBF", // byte order mark, not trimmed
-    "\xC3\x9F",     // sharp s, upper-cases to SS
-    "\xC5\xBF",     // long s, upper-cases to S
-    "\xC4\xB1",     // dotless i, upper-cases to I
-    "\xEF\xAC\x80", // ligature ff
-    "\xEF\xAC\x86", // ligature st
-    "\xC1\x93",     // overlong S
-    "\xE0\x82\xA0", // overlong no-break space
-    "\xED\xA0\x80", // surrogate
-};
+// The single bytes first ("\0" among them), then the characters of several bytes.
+const std::string singleBytes =
+    "0179afgAFZiluoILUO.-+e \t\n\r/:@`{\x7F\x80\xBF\xC0\xC2\xFF"s + '\0';
+
+std::vector<std::string> makePieces() {
+    std::vector<std::string> made;
+    for (const char byte : singleBytes)
+        made.emplace_back(1, byte);
+    for (const char* character : {
+             "\xC2\xA0",     // no-break space
+             "\xC2\x85",     // next line
+             "\xE3\x80\x80", // ideographic space
+             "\xE2\x80\x8B", // zero-width space, not trimmed
+             "\xEF\xBB\xBF", // byte order mark, not trimmed
+             "\xC3\x9F",     // sharp s, upper-cases to SS
+             "\xC5\xBF",     // long s, upper-cases to S
+             "\xC4\xB1",     // dotless i, upper-cases to I
+             "\xEF\xAC\x80", // ligature ff
+             "\xEF\xAC\x86", // ligature st
+             "\xC1\x93",     // overlong S
+             "\xE0\x82\xA0", // overlong no-break space
+             "\xED\xA0\x80", // surrogate
+         })
+        made.emplace_back(character);
+    return made;
+}
+
+const std::vector<std::string> pieces = makePieces();
 
 const std::vector<std::string> whitespace = {
-    " ", "\t", "\r\n", "\v\f", "\xC2\xA0", "\xC2\x85", "\xE1\x9A\x80", "\xE2\x80\x83",
-    "\xE2\x80\xA8", "\xE2\x80\xAF", "\xE3\x80\x80",
+    " ",
+    "\t",
+    "\r\n",
+    "\v\f",
+    "\xC2\xA0",
+    "\xC2\x85",
+    "\xE1\x9A\x80",
+    "\xE2\x80\x83",
+    "\xE2\x80\xA8",
+    "\xE2\x80\xAF",
+    "\xE3\x80\x80",
 };
 
 std::string mutated(std::string text, Generator& random) {
@@ -196,8 +216,8 @@ TEST(EpochParserAgreementTest, EveryFormAtTheEdgesAndAtRandomInstants) {
     std::vector<std::int64_t> instants = edgeMilliseconds();
     for (int index = 0; index < 3000; ++index)
         instants.push_back(firstMillisecond - 100000000000 +
-                           static_cast<std::int64_t>(random.below(
-                               lastMillisecond - firstMillisecond + 200000000000)));
+                           static_cast<std::int64_t>(
+                               random.below(lastMillisecond - firstMillisecond + 200000000000)));
     std::size_t forms = 0;
     std::size_t recognised = 0;
     for (const std::int64_t milliseconds : instants) {
@@ -213,8 +233,8 @@ TEST(EpochParserAgreementTest, NearMissesOfEveryForm) {
     Generator random;
     for (int index = 0; index < 4000; ++index) {
         const auto milliseconds =
-            firstMillisecond + static_cast<std::int64_t>(
-                                   random.below(lastMillisecond - firstMillisecond + 1));
+            firstMillisecond +
+            static_cast<std::int64_t>(random.below(lastMillisecond - firstMillisecond + 1));
         for (const std::string& form : formsOf(milliseconds, random))
             for (int variant = 0; variant < 4; ++variant)
                 expectAgreement(mutated(form, random));
@@ -227,8 +247,8 @@ TEST(EpochParserAgreementTest, TextsMadeOfThePieces) {
         std::string text;
         const std::uint64_t length = random.below(60);
         while (text.size() < length)
-            text += random.chance(80) ? std::string(1, random.pick(hexDigits))
-                                      : random.pick(pieces);
+            text +=
+                random.chance(80) ? std::string(1, random.pick(hexDigits)) : random.pick(pieces);
         expectAgreement(text);
     }
 }
