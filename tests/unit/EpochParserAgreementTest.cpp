@@ -67,6 +67,27 @@ std::string ulidTime(std::uint64_t milliseconds) {
     return text;
 }
 
+// Sixteen characters after the time of a ULID, some of them spelled with characters that
+// upper-case into one or two letters of the alphabet (U+017F, U+00DF, U+FB06).
+std::string ulidTailWithUpperCasing(Generator& random) {
+    const std::string_view spellings[][2] = {
+        {"\xC5\xBF", "S"}, {"\xC3\x9F", "SS"}, {"\xEF\xAC\x86", "ST"}};
+    const auto percent = static_cast<unsigned>(random.below(101)); // texts of 26 to 42 bytes
+    std::string tail;
+    std::size_t letters = 0;
+    while (letters < 16) {
+        const auto& [spelling, upperCase] = random.pick(spellings);
+        if (random.chance(percent) && letters + upperCase.size() <= 16) {
+            tail += spelling;
+            letters += upperCase.size();
+        } else {
+            tail += EpochParser::ulidAlphabet[random.below(32)];
+            ++letters;
+        }
+    }
+    return tail;
+}
+
 std::string hyphenated(const std::string& hex) {
     return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" +
            hex.substr(16, 4) + "-" + hex.substr(20, 12);
@@ -87,6 +108,7 @@ std::vector<std::string> formsOf(std::int64_t milliseconds, Generator& random) {
         padded(seconds, 10) + "." + randomDigits(random, 1 + random.below(25), decimalDigits),
         mixCase(random, padded(seconds, 8, 16) + randomDigits(random, 16, hexDigits)),
         mixCase(random, ulidTime(count) + randomDigits(random, 16, EpochParser::ulidAlphabet)),
+        mixCase(random, ulidTime(count)) + ulidTailWithUpperCasing(random),
         mixCase(random,
                 hyphenated(padded(count, 12, 16) + "7" + randomDigits(random, 19, hexDigits))),
     };
