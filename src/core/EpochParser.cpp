@@ -167,8 +167,9 @@ std::optional<ParsedEpoch> parseCount(const char* digits, double unitsPerSecond,
     return ParsedEpoch{static_cast<double>(count.value) / unitsPerSecond, hasSubSecond, kind};
 }
 
-// Fractions longer than the short cut takes, up to any length.
-std::optional<ParsedEpoch> parseLongFraction(std::string_view text) {
+// Fractions longer than the short cut takes, up to any length. Kept out of line, like the
+// upper-casing of ULIDs, so that the common shapes do not pay for their registers and stack.
+[[gnu::noinline]] std::optional<ParsedEpoch> parseLongFraction(std::string_view text) {
     if (!isAsciiDigit(text.back()) || !allAsciiDigits(text.substr(fractionStart)))
         return std::nullopt;
     // from_chars rounds correctly to the nearest double however many fraction digits there are.
@@ -236,14 +237,21 @@ std::uint64_t ulidMilliseconds(const char* upperOrLower) {
     return milliseconds;
 }
 
-// 26 ASCII characters of the alphabet, in any case.
+// 26 ASCII characters of the alphabet, in any case. The loop is unrolled in full so that it
+// stays 26 plain table look-ups: vectorized, they cost more than they save.
 std::optional<ParsedEpoch> parseAsciiUlid(const char* text) {
+    std::uint64_t milliseconds = 0;
     int refused = 0;
-    for (std::size_t index = 0; index < ulidLength; ++index)
-        refused |= ulidValues[static_cast<unsigned char>(text[index])];
+#pragma GCC unroll 26
+    for (std::size_t index = 0; index < ulidLength; ++index) {
+        const int value = ulidValues[static_cast<unsigned char>(text[index])];
+        refused |= value;
+        if (index < ulidTimeLength)
+            milliseconds = (milliseconds << 5U) | static_cast<std::uint8_t>(value);
+    }
     if (refused < 0)
         return std::nullopt;
-    return fromMilliseconds(ulidMilliseconds(text), EpochKind::ulid);
+    return fromMilliseconds(milliseconds, EpochKind::ulid);
 }
 
 // The upper-cased text, when it is exactly 26 characters of the ULID alphabet.
@@ -278,7 +286,7 @@ std::optional<std::array<char, ulidLength>> upperCaseUlid(std::string_view text)
 }
 
 // Any text of 26 to 52 bytes, upper-cased in full first (U+00DF is "SS", U+017F "S", ...).
-std::optional<ParsedEpoch> parseUpperCasedUlid(std::string_view text) {
+[[gnu::noinline]] std::optional<ParsedEpoch> parseUpperCasedUlid(std::string_view text) {
     const auto upper = upperCaseUlid(text);
     if (!upper)
         return std::nullopt;
@@ -295,11 +303,14 @@ constexpr std::size_t uuidVersionIndex = 14;
 constexpr std::int64_t gregorianToUnixTicks = 122192928000000000;
 constexpr std::int64_t ticksPerMillisecond = 10000;
 
-// The words that cover the 36 characters, and in each the high bits of the places that must
-// hold hexadecimal digits (all but the hyphens).
-constexpr std::array<std::size_t, 5> uuidWordStarts = {0, 8, 16, 24, 28};
+// The 36 characters as five words, and in each word the high bits of the places that must hold
+// hexadecimal digits (all but the hyphens).
+struct UuidWord {
+    std::size_t start;
+    std::uint64_t hexPlaces;
+};
 
-constexpr std::uint64_t uuidHexPlaces(std::size_t start) {
+constexpr UuidWord uuidWord(std::size_t start) {
     std::uint64_t places = 0;
     for (std::size_t byte = 0; byte < 8; ++byte) {
         const std::size_t index = start + byte;
@@ -307,13 +318,16 @@ constexpr std::uint64_t uuidHexPlaces(std::size_t start) {
             index != uuidHyphens[3])
             places |= std::uint64_t{0x80} << (8 * byte);
     }
-    return places;
+    return {start, places};
 }
+
+constexpr std::array<UuidWord, 5> uuidWords = {uuidWord(0), uuidWord(8), uuidWord(16), uuidWord(24),
+                                               uuidWord(28)};
 
 bool hasUuidShape(const char* text) {
     std::uint64_t missing = 0;
-    for (const std::size_t start : uuidWordStarts)
-        missing |= uuidHexPlaces(start) & ~hexDigitBytes(loadEight(text + start));
+    for (const UuidWord& word : uuidWords)
+        missing |= word.hexPlaces & ~hexDigitBytes(loadEight(text + word.start));
     return missing == 0 && text[uuidHyphens[0]] == '-' && text[uuidHyphens[1]] == '-' &&
            text[uuidHyphens[2]] == '-' && text[uuidHyphens[3]] == '-';
 }
