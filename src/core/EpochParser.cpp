@@ -79,11 +79,11 @@ std::uint64_t loadLast(const char* end, std::size_t count) {
     return (loadEight(end - 8) & ~padding) | (asciiZeros & padding);
 }
 
-// Every byte in 0x30..0x39: its high nibble is 3, and still 3 after adding 6. A carry out of one
-// byte only happens when that byte already fails.
-bool isEightDigits(std::uint64_t word) {
+// Zero when every byte is in 0x30..0x39: its high nibble is 3, and still 3 after adding 6. A carry
+// out of one byte only happens when that byte already fails.
+std::uint64_t digitFaults(std::uint64_t word) {
     constexpr std::uint64_t highNibbles = 0xF0F0F0F0F0F0F0F0;
-    return ((word & highNibbles) | (((word + 0x0606060606060606) & highNibbles) >> 4U)) ==
+    return ((word & highNibbles) | (((word + 0x0606060606060606) & highNibbles) >> 4U)) ^
            0x3333333333333333;
 }
 
@@ -130,23 +130,29 @@ struct DigitRun {
 template <std::size_t length> DigitRun readDigits(const char* digits) {
     static_assert(length >= 8 && length <= 19);
     std::uint64_t value = 0;
-    bool valid = true;
+    std::uint64_t faults = 0;
     std::size_t index = 0;
     for (; index + 8 <= length; index += 8) {
         const std::uint64_t word = loadEight(digits + index);
-        valid = valid && isEightDigits(word);
+        faults |= digitFaults(word);
         value = value * 100000000 + eightDigitsValue(word);
     }
     if constexpr (length % 8 != 0) {
         const std::uint64_t word = loadLast(digits + length, length % 8);
-        valid = valid && isEightDigits(word);
+        faults |= digitFaults(word);
         value = value * powersOfTen[length % 8] + eightDigitsValue(word);
     }
-    return {value, valid};
+    return {value, faults == 0};
+}
+
+// For counts below 2^63, which is every count here but a Snowflake id itself: the signed
+// conversion is one instruction on x86-64, the unsigned one a branch and several.
+double toDouble(std::uint64_t count) {
+    return static_cast<double>(static_cast<std::int64_t>(count));
 }
 
 ParsedEpoch fromMilliseconds(std::uint64_t milliseconds, EpochKind kind) {
-    return {static_cast<double>(milliseconds) / 1000.0, true, kind};
+    return {toDouble(milliseconds) / 1000.0, true, kind};
 }
 
 // --- Unix time in decimal digits --------------------------------------------------------------
@@ -164,7 +170,7 @@ std::optional<ParsedEpoch> parseCount(const char* digits, double unitsPerSecond,
     const DigitRun count = readDigits<length>(digits);
     if (!count.valid)
         return std::nullopt;
-    return ParsedEpoch{static_cast<double>(count.value) / unitsPerSecond, hasSubSecond, kind};
+    return ParsedEpoch{toDouble(count.value) / unitsPerSecond, hasSubSecond, kind};
 }
 
 // Fractions longer than the short cut takes, up to any length. Kept out of line, like the
@@ -194,7 +200,7 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
     if (fractionDigits > 8)
         return parseLongFraction(text);
     const std::uint64_t fraction = loadLast(text.data() + text.size(), fractionDigits);
-    if (!isEightDigits(fraction))
+    if (digitFaults(fraction) != 0)
         return std::nullopt;
     const std::uint64_t scaled =
         whole.value * powersOfTen[fractionDigits] + eightDigitsValue(fraction);
@@ -202,7 +208,7 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
     // would; a longer significand has to go the long way.
     if (scaled > exactDoubleLimit)
         return parseLongFraction(text);
-    return ParsedEpoch{static_cast<double>(scaled) / exactPowersOfTen[fractionDigits], true,
+    return ParsedEpoch{toDouble(scaled) / exactPowersOfTen[fractionDigits], true,
                        EpochKind::unixSecondsWithFraction};
 }
 
@@ -412,8 +418,7 @@ void addOtherReading(ParsedEpoch& parsed, OtherReading reading) {
 
 // Whole nanoseconds split before going to double, so an exact millisecond stays exact.
 double fromNanoseconds(std::uint64_t nanoseconds) {
-    return static_cast<double>(nanoseconds / 1000000) / 1000.0 +
-           static_cast<double>(nanoseconds % 1000000) / 1e9;
+    return toDouble(nanoseconds / 1000000) / 1000.0 + toDouble(nanoseconds % 1000000) / 1e9;
 }
 
 // 17 to 19 digits: they stay below 2^64, and the shifted value plus the epoch below 2^53.
@@ -422,15 +427,15 @@ template <std::size_t length> std::optional<ParsedEpoch> parseSnowflake(const ch
     if (!digits.valid)
         return std::nullopt;
     const std::uint64_t id = digits.value;
-    ParsedEpoch parsed = fromMilliseconds((id >> snowflakeShift) + snowflakeEpochMilliseconds,
-                                          EpochKind::snowflakeTwitter);
+    // Made in place in the caller's result, not copied there.
+    std::optional<ParsedEpoch> parsed = fromMilliseconds(
+        (id >> snowflakeShift) + snowflakeEpochMilliseconds, EpochKind::snowflakeTwitter);
     // The same digits as others commonly print them: Go, Prometheus and OpenTelemetry write
     // Unix nanoseconds with 19 digits, and Discord counts its Snowflakes from 2015.
     if constexpr (length == nanosecondsDigits)
-        addOtherReading(parsed, {fromNanoseconds(id), EpochKind::unixNanoseconds});
-    addOtherReading(
-        parsed, {static_cast<double>((id >> snowflakeShift) + discordEpochMilliseconds) / 1000.0,
-                 EpochKind::snowflakeDiscord});
+        addOtherReading(*parsed, {fromNanoseconds(id), EpochKind::unixNanoseconds});
+    addOtherReading(*parsed, {toDouble((id >> snowflakeShift) + discordEpochMilliseconds) / 1000.0,
+                              EpochKind::snowflakeDiscord});
     return parsed;
 }
 
@@ -579,12 +584,22 @@ DisplayedInstant displayedInstant(const ParsedEpoch& parsed) {
     return {wholeSeconds, static_cast<std::uint64_t>(total - wholeSeconds * 1000)};
 }
 
-// Writes "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DDThh:mm:ss.mmm" and returns the length written.
-std::size_t writeFields(char* out, CivilDate date, std::uint32_t secondOfDay,
-                        std::uint64_t milliseconds, bool hasSubSecond) {
+struct TimeOfDay {
+    std::uint32_t hour;
+    std::uint32_t minute;
+    std::uint32_t second;
+};
+
+TimeOfDay timeOfDay(std::uint32_t secondOfDay) {
     const std::uint32_t hour = secondOfDay / 3600;
     const std::uint32_t secondOfHour = secondOfDay - hour * 3600;
     const std::uint32_t minute = secondOfHour / 60;
+    return {hour, minute, secondOfHour - minute * 60};
+}
+
+// Writes "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DDThh:mm:ss.mmm" and returns the length written.
+std::size_t writeFields(char* out, CivilDate date, TimeOfDay time, std::uint32_t milliseconds,
+                        bool hasSubSecond) {
     writeTwoDigits(out, date.year / 100);
     writeTwoDigits(out + 2, date.year % 100);
     out[4] = '-';
@@ -592,11 +607,11 @@ std::size_t writeFields(char* out, CivilDate date, std::uint32_t secondOfDay,
     out[7] = '-';
     writeTwoDigits(out + 8, date.day);
     out[10] = 'T';
-    writeTwoDigits(out + 11, hour);
+    writeTwoDigits(out + 11, time.hour);
     out[13] = ':';
-    writeTwoDigits(out + 14, minute);
+    writeTwoDigits(out + 14, time.minute);
     out[16] = ':';
-    writeTwoDigits(out + 17, secondOfHour - minute * 60);
+    writeTwoDigits(out + 17, time.second);
     if (!hasSubSecond)
         return 19;
     out[19] = '.';
@@ -613,7 +628,8 @@ std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t mi
                               static_cast<std::int64_t>(latestDisplayable));
     const std::int64_t days = floorDivide(wholeSeconds, 86400);
     const auto secondOfDay = static_cast<std::uint32_t>(wholeSeconds - days * 86400);
-    return writeFields(out, civilFromDays(days), secondOfDay, milliseconds, hasSubSecond);
+    return writeFields(out, civilFromDays(days), timeOfDay(secondOfDay),
+                       static_cast<std::uint32_t>(milliseconds), hasSubSecond);
 }
 
 // Every instant the recognizer yields lies between 1970 and 2100, where every fourth year is a
@@ -641,10 +657,11 @@ CivilDate civilFromDaysBefore2100(std::uint32_t days) {
             januaryOrFebruary != 0 ? monthFromMarch - 12 : monthFromMarch, day};
 }
 
-// The same truncation as truncatedMilliseconds, for seconds that are not negative.
-std::uint64_t truncatedMillisecondsSince1970(double seconds) {
+// The same truncation as truncatedMilliseconds, for seconds that are not negative (and the
+// counts below 2^63, so that the conversions are the plain signed ones).
+std::int64_t truncatedMillisecondsSince1970(double seconds) {
     const double product = seconds * 1000.0;
-    auto milliseconds = static_cast<std::uint64_t>(product);
+    auto milliseconds = static_cast<std::int64_t>(product);
     if (product - static_cast<double>(milliseconds) >= 0.5 &&
         static_cast<double>(milliseconds + 1) / 1000.0 <= seconds)
         ++milliseconds;
@@ -652,18 +669,21 @@ std::uint64_t truncatedMillisecondsSince1970(double seconds) {
 }
 
 std::size_t writeDateTimeBefore2100(char* out, double seconds, bool hasSubSecond) {
-    std::uint32_t wholeSeconds = 0;
-    std::uint64_t milliseconds = 0;
-    if (hasSubSecond) {
-        const std::uint64_t total = truncatedMillisecondsSince1970(seconds);
-        wholeSeconds = static_cast<std::uint32_t>(total / 1000);
-        milliseconds = total - std::uint64_t{wholeSeconds} * 1000;
-    } else {
-        wholeSeconds = static_cast<std::uint32_t>(seconds);
+    if (!hasSubSecond) {
+        const auto wholeSeconds = static_cast<std::uint32_t>(static_cast<std::int64_t>(seconds));
+        const std::uint32_t days = wholeSeconds / 86400;
+        return writeFields(out, civilFromDaysBefore2100(days),
+                           timeOfDay(wholeSeconds - days * 86400), 0, false);
     }
-    const std::uint32_t days = wholeSeconds / 86400;
-    return writeFields(out, civilFromDaysBefore2100(days), wholeSeconds - days * 86400,
-                       milliseconds, hasSubSecond);
+    // The day straight from the count of milliseconds, so that the calendar, the longest chain
+    // of arithmetic here, starts one step earlier.
+    const auto total = static_cast<std::uint64_t>(truncatedMillisecondsSince1970(seconds));
+    const auto days = static_cast<std::uint32_t>(total / 86400000);
+    const auto millisecondOfDay =
+        static_cast<std::uint32_t>(total - std::uint64_t{days} * 86400000);
+    const std::uint32_t secondOfDay = millisecondOfDay / 1000;
+    return writeFields(out, civilFromDaysBefore2100(days), timeOfDay(secondOfDay),
+                       millisecondOfDay - secondOfDay * 1000, true);
 }
 
 } // namespace
