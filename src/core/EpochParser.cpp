@@ -151,6 +151,18 @@ double toDouble(std::uint64_t count) {
     return static_cast<double>(static_cast<std::int64_t>(count));
 }
 
+bool insideWindow(double seconds) {
+    return seconds >= EpochParser::minDate && seconds <= EpochParser::maxDate;
+}
+
+// Every reader answers only with instants inside the window, so the caller can hand its answer
+// on as it is.
+std::optional<ParsedEpoch> insideWindowOnly(const ParsedEpoch& parsed) {
+    if (!insideWindow(parsed.date))
+        return std::nullopt;
+    return parsed;
+}
+
 ParsedEpoch fromMilliseconds(std::uint64_t milliseconds, EpochKind kind) {
     return {toDouble(milliseconds) / 1000.0, true, kind};
 }
@@ -170,7 +182,7 @@ std::optional<ParsedEpoch> parseCount(const char* digits, double unitsPerSecond,
     const DigitRun count = readDigits<length>(digits);
     if (!count.valid)
         return std::nullopt;
-    return ParsedEpoch{toDouble(count.value) / unitsPerSecond, hasSubSecond, kind};
+    return insideWindowOnly({toDouble(count.value) / unitsPerSecond, hasSubSecond, kind});
 }
 
 // Fractions longer than the short cut takes, up to any length. Kept out of line, like the
@@ -184,7 +196,7 @@ std::optional<ParsedEpoch> parseCount(const char* digits, double unitsPerSecond,
         std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
     if (error != std::errc{} || end != text.data() + text.size())
         return std::nullopt;
-    return ParsedEpoch{seconds, true, EpochKind::unixSecondsWithFraction};
+    return insideWindowOnly({seconds, true, EpochKind::unixSecondsWithFraction});
 }
 
 // Every integer up to 2^53 is a double, and so is every power of ten up to 10^22.
@@ -208,8 +220,8 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
     // would; a longer significand has to go the long way.
     if (scaled > exactDoubleLimit)
         return parseLongFraction(text);
-    return ParsedEpoch{toDouble(scaled) / exactPowersOfTen[fractionDigits], true,
-                       EpochKind::unixSecondsWithFraction};
+    return insideWindowOnly({toDouble(scaled) / exactPowersOfTen[fractionDigits], true,
+                             EpochKind::unixSecondsWithFraction});
 }
 
 // --- Object identifiers: 24 hexadecimal digits, the first 8 are seconds -----------------------
@@ -221,7 +233,8 @@ std::optional<ParsedEpoch> parseObjectId(const char* text) {
     if ((hexDigitBytes(seconds) & hexDigitBytes(loadEight(text + 8)) &
          hexDigitBytes(loadEight(text + 16))) != highBits)
         return std::nullopt;
-    return ParsedEpoch{static_cast<double>(eightHexValue(seconds)), false, EpochKind::objectId};
+    return insideWindowOnly(
+        {static_cast<double>(eightHexValue(seconds)), false, EpochKind::objectId});
 }
 
 // --- ULIDs ------------------------------------------------------------------------------------
@@ -257,7 +270,7 @@ std::optional<ParsedEpoch> parseAsciiUlid(const char* text) {
     }
     if (refused < 0)
         return std::nullopt;
-    return fromMilliseconds(milliseconds, EpochKind::ulid);
+    return insideWindowOnly(fromMilliseconds(milliseconds, EpochKind::ulid));
 }
 
 // The upper-cased text, when it is exactly 26 characters of the ULID alphabet.
@@ -296,7 +309,7 @@ std::optional<std::array<char, ulidLength>> upperCaseUlid(std::string_view text)
     const auto upper = upperCaseUlid(text);
     if (!upper)
         return std::nullopt;
-    return fromMilliseconds(ulidMilliseconds(upper->data()), EpochKind::ulid);
+    return insideWindowOnly(fromMilliseconds(ulidMilliseconds(upper->data()), EpochKind::ulid));
 }
 
 // --- UUIDs of versions 1, 6 and 7 -------------------------------------------------------------
@@ -390,11 +403,11 @@ std::optional<ParsedEpoch> parseUUID(const char* text) {
         return std::nullopt;
     switch (text[uuidVersionIndex]) {
     case '1':
-        return decodeUUIDv1(text);
+        return insideWindowOnly(decodeUUIDv1(text));
     case '6':
-        return decodeUUIDv6(text);
+        return insideWindowOnly(decodeUUIDv6(text));
     case '7':
-        return decodeUUIDv7(text);
+        return insideWindowOnly(decodeUUIDv7(text));
     default: // versions 2 to 5 carry no time, and others are not defined
         return std::nullopt;
     }
@@ -406,10 +419,6 @@ constexpr std::uint64_t snowflakeEpochMilliseconds = 1288834974657; // 2010-11-0
 constexpr std::uint64_t discordEpochMilliseconds = 1420070400000;   // 2015-01-01T00:00:00Z
 constexpr unsigned snowflakeShift = 22;
 constexpr std::size_t nanosecondsDigits = 19;
-
-bool insideWindow(double seconds) {
-    return seconds >= EpochParser::minDate && seconds <= EpochParser::maxDate;
-}
 
 void addOtherReading(ParsedEpoch& parsed, OtherReading reading) {
     if (insideWindow(reading.date) && parsed.otherReadingCount < ParsedEpoch::maxOtherReadings)
@@ -423,18 +432,24 @@ double fromNanoseconds(std::uint64_t nanoseconds) {
 
 // 17 to 19 digits: they stay below 2^64, and the shifted value plus the epoch below 2^53.
 template <std::size_t length> std::optional<ParsedEpoch> parseSnowflake(const char* text) {
+    // Every path returns this one object, so it is made in place in the caller's result: a copy
+    // would read back the readings just stored in pieces, which the processor cannot forward.
+    std::optional<ParsedEpoch> parsed;
     const DigitRun digits = readDigits<length>(text);
     if (!digits.valid)
-        return std::nullopt;
+        return parsed;
     const std::uint64_t id = digits.value;
-    // Made in place in the caller's result, not copied there.
-    std::optional<ParsedEpoch> parsed = fromMilliseconds(
-        (id >> snowflakeShift) + snowflakeEpochMilliseconds, EpochKind::snowflakeTwitter);
+    ParsedEpoch& reading = parsed.emplace(fromMilliseconds(
+        (id >> snowflakeShift) + snowflakeEpochMilliseconds, EpochKind::snowflakeTwitter));
+    if (!insideWindow(reading.date)) {
+        parsed.reset();
+        return parsed;
+    }
     // The same digits as others commonly print them: Go, Prometheus and OpenTelemetry write
     // Unix nanoseconds with 19 digits, and Discord counts its Snowflakes from 2015.
     if constexpr (length == nanosecondsDigits)
-        addOtherReading(*parsed, {fromNanoseconds(id), EpochKind::unixNanoseconds});
-    addOtherReading(*parsed, {toDouble((id >> snowflakeShift) + discordEpochMilliseconds) / 1000.0,
+        addOtherReading(reading, {fromNanoseconds(id), EpochKind::unixNanoseconds});
+    addOtherReading(reading, {toDouble((id >> snowflakeShift) + discordEpochMilliseconds) / 1000.0,
                               EpochKind::snowflakeDiscord});
     return parsed;
 }
@@ -693,10 +708,7 @@ std::optional<ParsedEpoch> EpochParser::parse(std::string_view text) {
     // ASCII at both ends is none, so the Unicode decoding is needed only for the others.
     if (text.empty() || !isPrintableAscii(text.front()) || !isPrintableAscii(text.back()))
         text = UnicodeWhitespace::trim(text);
-    std::optional<ParsedEpoch> parsed = recognise(text);
-    if (parsed && !insideWindow(parsed->date))
-        parsed.reset();
-    return parsed;
+    return recognise(text);
 }
 
 std::size_t writeIsoString(const ParsedEpoch& parsed, char* out) {
