@@ -34,9 +34,19 @@ bool isAsciiNonBlank(char character) {
     return byte > 0x20 && byte < 0x80;
 }
 
+// Tab, line feed, vertical tab, form feed, carriage return and space: one byte each, and a byte
+// below 0x80 is always a whole character, so these come off without decoding.
+bool isAsciiWhitespace(char character) {
+    return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
 } // namespace
 
 std::string_view UnicodeWhitespace::trim(std::string_view text) {
+    while (!text.empty() && isAsciiWhitespace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isAsciiWhitespace(text.back()))
+        text.remove_suffix(1);
     if (!text.empty() && isAsciiNonBlank(text.front()) && isAsciiNonBlank(text.back()))
         return text;
     while (!text.empty()) {

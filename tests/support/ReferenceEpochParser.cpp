@@ -320,6 +320,23 @@ std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
 
 // --- Dispatch ---------------------------------------------------------------------------------
 
+// Whitespace off both ends, one decoded character at a time.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty()) {
+        const Utf8Text::Character head = Utf8Text::first(text);
+        if (!UnicodeWhitespace::contains(head.codePoint))
+            break;
+        text.remove_prefix(head.length);
+    }
+    while (!text.empty()) {
+        const Utf8Text::Character tail = Utf8Text::last(text);
+        if (!UnicodeWhitespace::contains(tail.codePoint))
+            break;
+        text.remove_suffix(tail.length);
+    }
+    return text;
+}
+
 // One result object all the way to the caller (no copies of the record between the steps).
 std::optional<ParsedEpoch> recognise(std::string_view text) {
     std::optional<ParsedEpoch> parsed = parseDecimal(text);
@@ -454,7 +471,7 @@ std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t mi
 } // namespace
 
 std::optional<ParsedEpoch> ReferenceEpochParser::parse(std::string_view text) {
-    std::optional<ParsedEpoch> parsed = recognise(UnicodeWhitespace::trim(text));
+    std::optional<ParsedEpoch> parsed = recognise(trimmed(text));
     if (parsed && !insideWindow(parsed->date))
         parsed.reset();
     return parsed;
