@@ -612,15 +612,8 @@ TimeOfDay timeOfDay(std::uint32_t secondOfDay) {
     return {hour, minute, secondOfHour - minute * 60};
 }
 
-// Writes "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DDThh:mm:ss.mmm" and returns the length written.
-std::size_t writeFields(char* out, CivilDate date, TimeOfDay time, std::uint32_t milliseconds,
-                        bool hasSubSecond) {
-    writeTwoDigits(out, date.year / 100);
-    writeTwoDigits(out + 2, date.year % 100);
-    out[4] = '-';
-    writeTwoDigits(out + 5, date.month);
-    out[7] = '-';
-    writeTwoDigits(out + 8, date.day);
+// Writes "Thh:mm:ss" or "Thh:mm:ss.mmm" after the date at `out` and returns the whole length.
+std::size_t writeTime(char* out, TimeOfDay time, std::uint32_t milliseconds, bool hasSubSecond) {
     out[10] = 'T';
     writeTwoDigits(out + 11, time.hour);
     out[13] = ':';
@@ -633,6 +626,18 @@ std::size_t writeFields(char* out, CivilDate date, TimeOfDay time, std::uint32_t
     out[20] = static_cast<char>('0' + milliseconds / 100);
     writeTwoDigits(out + 21, milliseconds % 100);
     return 23;
+}
+
+// Writes "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DDThh:mm:ss.mmm" and returns the length written.
+std::size_t writeFields(char* out, CivilDate date, TimeOfDay time, std::uint32_t milliseconds,
+                        bool hasSubSecond) {
+    writeTwoDigits(out, date.year / 100);
+    writeTwoDigits(out + 2, date.year % 100);
+    out[4] = '-';
+    writeTwoDigits(out + 5, date.month);
+    out[7] = '-';
+    writeTwoDigits(out + 8, date.day);
+    return writeTime(out, time, milliseconds, hasSubSecond);
 }
 
 // Any instant from year 1 to 9999, and an offset added to it.
@@ -649,27 +654,61 @@ std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t mi
 
 // Every instant the recognizer yields lies between 1970 and 2100, where every fourth year is a
 // leap year (2000 is one; 2100, the first that breaks the rule, is not reached). There the
-// calendar needs no centuries, and the arithmetic neither signs nor 64 bits.
+// calendar needs no centuries and the arithmetic no signs.
 constexpr double leapEveryFourYearsEnd = 4102444800.0; // 2100-01-01T00:00:00Z
 
 bool inLeapEveryFourYears(double seconds) {
     return seconds >= 0.0 && seconds < leapEveryFourYearsEnd;
 }
 
-// Gregorian date of a count of days since 1970-01-01 that stays before 2100-03-01: whole cycles
-// of four years counted from 1968-03-01 (the leap day then closes each cycle), and the month and
-// day in the March-based year as Neri and Schneider find them.
-CivilDate civilFromDaysBefore2100(std::uint32_t days) {
+// From 1968, the last leap year before 1970, to 2100 the text of each year, and for each day of a
+// year counted from March 1 (so that the leap day is the last one) the text of its month and
+// day: one look-up each instead of divisions.
+constexpr std::uint32_t firstTabledYear = 1968;
+
+constexpr std::array<std::array<char, 4>, 133> makeYearTexts() {
+    std::array<std::array<char, 4>, 133> texts{};
+    for (std::uint32_t index = 0; index < texts.size(); ++index) {
+        std::uint32_t year = firstTabledYear + index;
+        for (std::size_t place = 4; place-- > 0; year /= 10)
+            texts[index][place] = static_cast<char>('0' + year % 10);
+    }
+    return texts;
+}
+
+constexpr std::array<std::array<char, 4>, 366> makeMonthDayTexts() {
+    constexpr std::array<std::uint32_t, 12> lengthsFromMarch = {31, 30, 31, 30, 31, 31,
+                                                                30, 31, 30, 31, 31, 29};
+    std::array<std::array<char, 4>, 366> texts{};
+    std::size_t dayOfYear = 0;
+    for (std::uint32_t index = 0; index < lengthsFromMarch.size(); ++index) {
+        const std::uint32_t month = (index + 2) % 12 + 1;
+        for (std::uint32_t day = 1; day <= lengthsFromMarch[index]; ++day, ++dayOfYear)
+            texts[dayOfYear] = {
+                static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
+                static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+    }
+    return texts;
+}
+
+constexpr std::array<std::array<char, 4>, 133> yearTexts = makeYearTexts();
+constexpr std::array<std::array<char, 4>, 366> monthDayTexts = makeMonthDayTexts();
+
+// Writes "YYYY-MM-DD" for a count of days since 1970-01-01 that stays before 2100-03-01: whole
+// cycles of four years counted from 1968-03-01 (the leap day then closes each cycle), and the
+// day within the year.
+void writeDateBefore2100(char* out, std::uint32_t days) {
     constexpr std::uint32_t daysFromMarch1968 = 671;
     const std::uint32_t n = 4 * (days + daysFromMarch1968) + 3;
     const std::uint32_t yearsFromMarch1968 = n / 1461;
     const std::uint32_t dayOfYear = n % 1461 / 4;
-    const std::uint32_t monthAndDay = 2141 * dayOfYear + 197913;
-    const std::uint32_t monthFromMarch = monthAndDay >> 16U;
-    const std::uint32_t day = (monthAndDay & 0xFFFFU) / 2141 + 1;
     const std::uint32_t januaryOrFebruary = dayOfYear >= 306 ? 1 : 0;
-    return {1968 + yearsFromMarch1968 + januaryOrFebruary,
-            januaryOrFebruary != 0 ? monthFromMarch - 12 : monthFromMarch, day};
+    const std::array<char, 4>& monthDay = monthDayTexts[dayOfYear];
+    std::memcpy(out, yearTexts[yearsFromMarch1968 + januaryOrFebruary].data(), 4);
+    out[4] = '-';
+    std::memcpy(out + 5, monthDay.data(), 2);
+    out[7] = '-';
+    std::memcpy(out + 8, monthDay.data() + 2, 2);
 }
 
 // The same truncation as truncatedMilliseconds, for seconds that are not negative (and the
@@ -687,8 +726,8 @@ std::size_t writeDateTimeBefore2100(char* out, double seconds, bool hasSubSecond
     if (!hasSubSecond) {
         const auto wholeSeconds = static_cast<std::uint32_t>(static_cast<std::int64_t>(seconds));
         const std::uint32_t days = wholeSeconds / 86400;
-        return writeFields(out, civilFromDaysBefore2100(days),
-                           timeOfDay(wholeSeconds - days * 86400), 0, false);
+        writeDateBefore2100(out, days);
+        return writeTime(out, timeOfDay(wholeSeconds - days * 86400), 0, false);
     }
     // The day straight from the count of milliseconds, so that the calendar, the longest chain
     // of arithmetic here, starts one step earlier.
@@ -697,8 +736,8 @@ std::size_t writeDateTimeBefore2100(char* out, double seconds, bool hasSubSecond
     const auto millisecondOfDay =
         static_cast<std::uint32_t>(total - std::uint64_t{days} * 86400000);
     const std::uint32_t secondOfDay = millisecondOfDay / 1000;
-    return writeFields(out, civilFromDaysBefore2100(days), timeOfDay(secondOfDay),
-                       millisecondOfDay - secondOfDay * 1000, true);
+    writeDateBefore2100(out, days);
+    return writeTime(out, timeOfDay(secondOfDay), millisecondOfDay - secondOfDay * 1000, true);
 }
 
 } // namespace
