@@ -257,7 +257,8 @@ std::uint64_t ulidMilliseconds(const char* upperOrLower) {
 }
 
 // 26 ASCII characters of the alphabet, in any case. The loop is unrolled in full so that it
-// stays 26 plain table look-ups: vectorized, they cost more than they save.
+// stays 26 plain table look-ups (vectorized, they cost more than they save), and each time
+// digit lands at its own place, so that the ten are combined as a tree, not one after another.
 std::optional<ParsedEpoch> parseAsciiUlid(const char* text) {
     std::uint64_t milliseconds = 0;
     int refused = 0;
@@ -266,7 +267,8 @@ std::optional<ParsedEpoch> parseAsciiUlid(const char* text) {
         const int value = ulidValues[static_cast<unsigned char>(text[index])];
         refused |= value;
         if (index < ulidTimeLength)
-            milliseconds = (milliseconds << 5U) | static_cast<std::uint8_t>(value);
+            milliseconds |= std::uint64_t{static_cast<std::uint8_t>(value)}
+                            << (5 * (ulidTimeLength - 1 - index));
     }
     if (refused < 0)
         return std::nullopt;
@@ -605,11 +607,12 @@ struct TimeOfDay {
     std::uint32_t second;
 };
 
+// Hour and minute of the day both straight from the second, not one after the other, so that
+// the short computations run side by side.
 TimeOfDay timeOfDay(std::uint32_t secondOfDay) {
     const std::uint32_t hour = secondOfDay / 3600;
-    const std::uint32_t secondOfHour = secondOfDay - hour * 3600;
-    const std::uint32_t minute = secondOfHour / 60;
-    return {hour, minute, secondOfHour - minute * 60};
+    const std::uint32_t minuteOfDay = secondOfDay / 60;
+    return {hour, minuteOfDay - hour * 60, secondOfDay - minuteOfDay * 60};
 }
 
 // Writes "Thh:mm:ss" or "Thh:mm:ss.mmm" after the date at `out` and returns the whole length.
@@ -729,15 +732,13 @@ std::size_t writeDateTimeBefore2100(char* out, double seconds, bool hasSubSecond
         writeDateBefore2100(out, days);
         return writeTime(out, timeOfDay(wholeSeconds - days * 86400), 0, false);
     }
-    // The day straight from the count of milliseconds, so that the calendar, the longest chain
-    // of arithmetic here, starts one step earlier.
+    // The day and the whole seconds both straight from the count of milliseconds, side by side.
     const auto total = static_cast<std::uint64_t>(truncatedMillisecondsSince1970(seconds));
+    const std::uint64_t wholeSeconds = total / 1000;
     const auto days = static_cast<std::uint32_t>(total / 86400000);
-    const auto millisecondOfDay =
-        static_cast<std::uint32_t>(total - std::uint64_t{days} * 86400000);
-    const std::uint32_t secondOfDay = millisecondOfDay / 1000;
     writeDateBefore2100(out, days);
-    return writeTime(out, timeOfDay(secondOfDay), millisecondOfDay - secondOfDay * 1000, true);
+    return writeTime(out, timeOfDay(static_cast<std::uint32_t>(wholeSeconds) - days * 86400),
+                     static_cast<std::uint32_t>(total - wholeSeconds * 1000), true);
 }
 
 } // namespace
