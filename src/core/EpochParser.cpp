@@ -127,7 +127,9 @@ struct DigitRun {
 };
 
 // Exactly `length` (8 to 19) ASCII decimal digits from `digits`, so the value always fits.
-template <std::size_t length> DigitRun readDigits(const char* digits) {
+// Inlined wherever it is used: as a call it would cost about as much as the reading.
+template <std::size_t length>
+[[gnu::always_inline]] inline DigitRun readDigits(const char* digits) {
     static_assert(length >= 8 && length <= 19);
     std::uint64_t value = 0;
     std::uint64_t faults = 0;
@@ -203,16 +205,14 @@ std::optional<ParsedEpoch> parseCount(const char* digits, double unitsPerSecond,
 constexpr std::uint64_t exactDoubleLimit = std::uint64_t{1} << 53U;
 constexpr std::array<double, 9> exactPowersOfTen = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 
-// Ten digits, ".", at least one digit; the caller has seen the "." and the length.
-std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
+// Ten digits, ".", and one to eight more, as one count over a power of ten; the caller has seen
+// the "." and the length.
+template <std::size_t fractionDigits>
+std::optional<ParsedEpoch> parseShortFraction(std::string_view text) {
+    static_assert(fractionDigits >= 1 && fractionDigits <= 8);
     const DigitRun whole = readDigits<secondsDigits>(text.data());
-    if (!whole.valid)
-        return std::nullopt;
-    const std::size_t fractionDigits = text.size() - fractionStart;
-    if (fractionDigits > 8)
-        return parseLongFraction(text);
     const std::uint64_t fraction = loadLast(text.data() + text.size(), fractionDigits);
-    if (digitFaults(fraction) != 0)
+    if (!whole.valid || digitFaults(fraction) != 0)
         return std::nullopt;
     const std::uint64_t scaled =
         whole.value * powersOfTen[fractionDigits] + eightDigitsValue(fraction);
@@ -222,6 +222,30 @@ std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
         return parseLongFraction(text);
     return insideWindowOnly({toDouble(scaled) / exactPowersOfTen[fractionDigits], true,
                              EpochKind::unixSecondsWithFraction});
+}
+
+// Ten digits, ".", at least one digit; the caller has seen the "." and the length.
+std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
+    switch (text.size() - fractionStart) {
+    case 1:
+        return parseShortFraction<1>(text);
+    case 2:
+        return parseShortFraction<2>(text);
+    case 3:
+        return parseShortFraction<3>(text);
+    case 4:
+        return parseShortFraction<4>(text);
+    case 5:
+        return parseShortFraction<5>(text);
+    case 6:
+        return parseShortFraction<6>(text);
+    case 7:
+        return parseShortFraction<7>(text);
+    case 8:
+        return parseShortFraction<8>(text);
+    default:
+        return parseLongFraction(text);
+    }
 }
 
 // --- Object identifiers: 24 hexadecimal digits, the first 8 are seconds -----------------------
