@@ -3,6 +3,7 @@
 //          -DSTAMPLET_BUILD_FUZZERS=ON -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF
 //        cmake --build build-fuzz --target ParseFuzzer
 // Run:   build-fuzz/fuzz/ParseFuzzer -max_total_time=60 -max_len=128
+#include "ReferenceEpochParser.h"
 #include "core/EpochParser.h"
 
 #include <cstddef>
@@ -46,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using stamplet::EpochParser::parse;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto parsed = parse(text);
+
+    // Exactly the answer of the plain reference reading, and the same display text.
+    const auto expected = stamplet::ReferenceEpochParser::parse(text);
+    require(parsed == expected);
+    if (parsed)
+        require(stamplet::isoString(*parsed) == stamplet::ReferenceEpochParser::isoString(*parsed));
 
     // Pure: the same text gives the same answer.
     require(parse(text) == parsed);
