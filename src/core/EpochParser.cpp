@@ -190,7 +190,8 @@ std::optional<ParsedEpoch> parseCount(const char* digits, double unitsPerSecond,
 // Fractions longer than the short cut takes, up to any length. Kept out of line, like the
 // upper-casing of ULIDs, so that the common shapes do not pay for their registers and stack.
 [[gnu::noinline]] std::optional<ParsedEpoch> parseLongFraction(std::string_view text) {
-    if (!isAsciiDigit(text.back()) || !allAsciiDigits(text.substr(fractionStart)))
+    if (!isAsciiDigit(text.back()) || !readDigits<secondsDigits>(text.data()).valid ||
+        !allAsciiDigits(text.substr(fractionStart)))
         return std::nullopt;
     // from_chars rounds correctly to the nearest double however many fraction digits there are.
     double seconds = 0.0;
