@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "core/SelectionTooltipNotice.h"
 #include "ui/HoverTooltipPanel.h"
 #include "ui/Preferences.h"
 #include "ui/SettingsWindowController.h"
@@ -17,7 +18,9 @@ AppDelegate::AppDelegate(Desktop& desktop, ApplicationCommands& commands)
                                               desktop.selectionTooltipSupport().rules},
              std::make_unique<HoverTooltipPanel>()) {}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    desktop_.setSelectionTooltipSetupHandler({});
+}
 
 void AppDelegate::startWhenTheLoopRuns() {
     SystemTimeZone::reload();
@@ -26,11 +29,26 @@ void AppDelegate::startWhenTheLoopRuns() {
         watcher_,
         StatusItemController::Services{*statusItem_, desktop_.clipboard(), desktop_.scheduler(),
                                        desktop_.loginItem(), desktop_.systemLog(), commands_,
-                                       [] { return std::make_unique<SettingsWindowController>(); },
-                                       clock_, timeZone_});
+                                       [this] { return makeSettingsWindow(); }, clock_, timeZone_});
     // The receiver is in place before the first look, and content present now is skipped.
     watcher_->start();
     startHoverIfPossible();
+    desktop_.setSelectionTooltipSetupHandler([this] { showTooltipNotice(); });
+}
+
+std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
+    auto window = std::make_unique<SettingsWindowController>();
+    settingsWindow_ = window.get();
+    showTooltipNotice();
+    return window;
+}
+
+void AppDelegate::showTooltipNotice() {
+    if (!settingsWindow_)
+        return;
+    const std::string line = SelectionTooltipNotice::line(desktop_.selectionTooltipSupport(),
+                                                          desktop_.selectionTooltipSetupHint());
+    settingsWindow_->setTooltipNotice(QString::fromStdString(line));
 }
 
 void AppDelegate::startHoverIfPossible() {
