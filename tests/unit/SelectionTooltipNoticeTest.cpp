@@ -7,9 +7,8 @@
 namespace stamplet {
 namespace {
 
-const std::string enableHint =
-    "The selection tooltip needs Stamplet's GNOME Shell extension: "
-    "gnome-extensions enable stamplet-pointer@stamplet.github.io";
+const std::string enableHint = "The selection tooltip needs Stamplet's GNOME Shell extension: "
+                               "gnome-extensions enable stamplet-pointer@stamplet.github.io";
 
 TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
     struct Case {
@@ -18,8 +17,8 @@ TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{true, {}}, {}, {}},                      // works: nothing to say
-        {{true, {}}, enableHint, enableHint},      // works once the extension is enabled
+        {{true, {}}, {}, {}},                 // works: nothing to say
+        {{true, {}}, enableHint, enableHint}, // works once the extension is enabled
         {{false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; it "
                  "stays off."},
          enableHint,
@@ -42,9 +41,9 @@ TEST(SelectionTooltipNoticeTest, ShortReasonKeepsWhatIsMissing) {
          "copies made in other apps and selections are not seen; the tray and the settings work.",
          "This Wayland compositor offers no data-control and no X server runs, so copies made in "
          "other apps and selections are not seen."},
-        {"no pointer here", "No pointer here."},   // no prefix, no semicolon
-        {"Pointer unknown.", "Pointer unknown."},  // one full stop, never two
-        {"Stamplet: 2 things; 3", "2 things."},    // nothing to capitalise
+        {"no pointer here", "No pointer here."},  // no prefix, no semicolon
+        {"Pointer unknown.", "Pointer unknown."}, // one full stop, never two
+        {"Stamplet: 2 things; 3", "2 things."},   // nothing to capitalise
         {"", "The selection tooltip cannot work in this session."},
         {"Stamplet: ; stays off", "The selection tooltip cannot work in this session."},
     };
