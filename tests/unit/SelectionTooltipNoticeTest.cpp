@@ -18,7 +18,7 @@ TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
     };
     const std::vector<Case> cases = {
         {{true, {}}, {}, {}},                 // works: nothing to say
-        {{true, {}}, enableHint, enableHint}, // works once the extension is enabled
+        {{true, {}}, enableHint, enableHint}, // works, once the extension is enabled
         {{false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; it "
                  "stays off."},
          enableHint,
