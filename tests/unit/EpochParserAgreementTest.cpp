@@ -292,7 +292,8 @@ TEST(EpochParserAgreementTest, DisplayTextOfAnyInstant) {
                                     std::numeric_limits<double>::infinity(),
                                     std::numeric_limits<double>::quiet_NaN(),
                                     std::nextafter(0.0, -1.0),
-                                    std::nextafter(4294967296.0, 0.0)};
+                                    std::nextafter(4294967296.0, 0.0),
+                                    std::nextafter(4102444800.0, 0.0)};
     for (int index = 0; index < 50000; ++index) {
         const auto milliseconds = static_cast<std::int64_t>(random.below(5000000000000)) -
                                   (random.chance(10) ? 1000000000000 : 0);
