@@ -42,13 +42,16 @@ sway_drop_privileges() {
 
 # start_sway [CONFIG LINES...]: a headless sway with Xwayland, one 1280x800 output and the given
 # extra configuration. Exports WAYLAND_DISPLAY, DISPLAY and SWAYSOCK for the test's clients.
-# With SWAY_XWAYLAND=disable, sway runs without Xwayland and DISPLAY is unset.
+# With SWAY_XWAYLAND=disable, sway runs without Xwayland and DISPLAY is unset. SWAY_OUTPUTS=2
+# adds a second 1280x800 output to the right of the first.
 start_sway() {
     sway_drop_privileges
+    SWAY_LAYOUT_WIDTH=$((1280 * ${SWAY_OUTPUTS:-1}))
     local config="$E2E_TMP/sway.config" env_file="$E2E_TMP/sway.env"
     rm -f "$env_file"
     {
         echo "output HEADLESS-1 resolution 1280x800 position 0 0"
+        echo "output HEADLESS-2 resolution 1280x800 position 1280 0"
         echo "xwayland ${SWAY_XWAYLAND:-force}"
         echo "default_border none"
         echo "focus_follows_mouse no"
@@ -58,7 +61,7 @@ start_sway() {
     } >"$config"
     chmod a+r "$config"
     env -u DISPLAY -u WAYLAND_DISPLAY WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS="${SWAY_OUTPUTS:-1}" \
         "${E2E_AS_USER[@]}" sway --unsupported-gpu -c "$config" >"$E2E_TMP/sway.log" 2>&1 &
     SWAY_PID=$!
     E2E_PIDS+=("$SWAY_PID")
@@ -154,10 +157,11 @@ sway_require_virtual_pointer() {
 }
 
 # start_virtual_pointer: gives the seat a pointer, which headless sway has none of, and puts it
-# in the middle of the output. pointer_do drives it.
+# in the middle of the first output. pointer_do drives it. Call after start_sway.
 start_virtual_pointer() {
     coproc VIRTUAL_POINTER {
-        exec "${E2E_AS_USER[@]}" "$VIRTUAL_POINTER_BIN" 1280 800 2>>"$E2E_TMP/virtual-pointer.log"
+        exec "${E2E_AS_USER[@]}" "$VIRTUAL_POINTER_BIN" "$SWAY_LAYOUT_WIDTH" 800 \
+            2>>"$E2E_TMP/virtual-pointer.log"
     }
     E2E_PIDS+=("$VIRTUAL_POINTER_PID")
     pointer_do move 640 400 ||

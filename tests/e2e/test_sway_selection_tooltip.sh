@@ -2,16 +2,18 @@
 # The selection tooltip in a sway session (wlroots: data-control and layer-shell), over foot, a
 # native Wayland client whose clicks no other client sees: a selection of a timestamp shows the
 # pill next to the pointer once it settles, a selection of prose shows nothing, and the pill goes
-# by itself within four seconds and at the next selection change. The pointer is a virtual one,
-# since headless sway has none.
+# by itself within four seconds and at the next selection change. On a second output the pill
+# shows next to the pointer there. Without Xwayland, which shows the pill, the program says in
+# one line that the tooltip is off. The pointer is a virtual one, since headless sway has none.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
 
 sway_require foot wl-copy wl-paste xdotool xwininfo
 sway_require_virtual_pointer
 
-start_sway
+SWAY_OUTPUTS=2 start_sway
 start_virtual_pointer
+sway_cmd focus output HEADLESS-1
 start_foot_showing '1700000000 prose'
 start_stamplet
 
@@ -59,7 +61,27 @@ wl_copy_primary 'other words'
 wait_for 3 sway_pill_is_hidden || fail "a new selection did not hide the pill"
 (($(now_ms) - shown_at < 3000)) || fail "the pill went only with the timeout"
 
+# On the second output, right of the first: a selection made by any client (here without a
+# click) shows the pill next to the pointer there.
+pointer_do move $((1280 + 300)) 400
+wl_copy_primary 1700000000
+wait_for 5 sway_pill_is_visible || fail "no pill for a selection with the pointer on the second output"
+read -r pill_x pill_y < <(pill_position)
+[ "$pill_x" -eq $((1280 + 300 + 14)) ] || fail "pill at x $pill_x for the pointer at x $((1280 + 300))"
+((pill_y > 400 - 60 && pill_y < 400 + 60)) || fail "pill at y $pill_y for the pointer at y 400"
+
 # Selection contents never reach the program's own output.
 ! grep -q '1700000000\|2023-11-14\|prose\|other words' "$E2E_TMP/stamplet.out" \
     "$E2E_TMP/stamplet.err" || fail "the program printed selection contents"
+
+if [ -e "$(qtpaths6 --plugin-dir 2>/dev/null || echo /nonexistent)/platforms/libqwayland-generic.so" ]; then
+    kill "$STAMPLET_PID" "$SWAY_PID"
+    wait "$STAMPLET_PID" "$SWAY_PID" 2>/dev/null || true
+    SWAY_XWAYLAND=disable start_sway
+    QT_QPA_PLATFORM='' start_stamplet
+    wait_for 20 grep -q 'selection tooltip' "$E2E_TMP/stamplet.err" ||
+        fail "without Xwayland, no line about the tooltip: $(tail -n 3 "$E2E_TMP/stamplet.err")"
+    [ "$(grep -c 'selection tooltip' "$E2E_TMP/stamplet.err")" -eq 1 ] ||
+        fail "more than one line about the tooltip: $(cat "$E2E_TMP/stamplet.err")"
+fi
 echo "PASS"

@@ -37,8 +37,11 @@ class WaylandConnection;
 // pointer on the window it was pressed in, so the answer then comes with the release.
 class WaylandPointerLocator : public PointerLocator {
 public:
-    // How long the surfaces may wait for the pointer: they take the clicks while they are up.
-    static constexpr std::chrono::milliseconds answerDeadline{250};
+    // How long the surfaces may wait for the pointer. The compositor answers within a few
+    // milliseconds unless a button is held, and then at the release: an app that updates the
+    // selection while the user drags has it settle during a pause before the release, which may
+    // take a moment. Not longer, since a click that no motion came before would land on them.
+    static constexpr std::chrono::milliseconds answerDeadline{500};
 
     // Nothing when the compositor offers no layer-shell (or no compositor, shm or seat).
     static std::unique_ptr<WaylandPointerLocator> create(WaylandConnection& connection,
