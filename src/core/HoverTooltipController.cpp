@@ -130,9 +130,9 @@ void HoverTooltipController::onSelectionSettled() {
 
 void HoverTooltipController::showPanel(const std::string& text) {
     // Some desktops answer only after a round trip to the compositor.
-    services_.pointer.locate(callbacks_.bind(
-        [gesture = gesture_, showing = showing_, text](HoverTooltipController& c,
-                                                       std::optional<ScreenPoint> where) {
+    services_.pointer.locate(
+        callbacks_.bind([gesture = gesture_, showing = showing_,
+                         text](HoverTooltipController& c, std::optional<ScreenPoint> where) {
             c.pointerLocated(gesture, showing, text, where);
         }));
 }

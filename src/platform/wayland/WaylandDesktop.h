@@ -20,9 +20,9 @@ class WaylandPrimarySelection;
 // selection is the trigger, and the pointer comes from a one-shot layer-shell surface. Everything
 // else is as in an X11 session where Xwayland runs (Qt on xcb: the tray item over D-Bus or
 // XEmbed, the pill, XInput 2 for presses in X11 windows); without Xwayland Qt runs on its wayland
-// plugin, and the tray and the settings work the same way. Without data-control (and so without an X server, or the X11 desktop would have
-// been chosen) the clipboard falls back to Qt's, and the one line about the selection tooltip
-// says what will not work.
+// plugin, and the tray and the settings work the same way. Without data-control (and so without an
+// X server, or the X11 desktop would have been chosen) the clipboard falls back to Qt's, and the
+// one line about the selection tooltip says what will not work.
 class WaylandDesktop : public Desktop {
 public:
     WaylandDesktop();

@@ -54,12 +54,13 @@ std::unique_ptr<WaylandPointerLocator> WaylandPointerLocator::create(WaylandConn
     globals.compositor =
         static_cast<wl_compositor*>(connection.bind(&wl_compositor_interface, 1, 4));
     globals.shm = static_cast<wl_shm*>(connection.bind(&wl_shm_interface, 1, 1));
-    globals.layerShell = static_cast<zwlr_layer_shell_v1*>(connection.bind(
-        &zwlr_layer_shell_v1_interface, 1, 4, &globals.layerShellVersion));
+    globals.layerShell = static_cast<zwlr_layer_shell_v1*>(
+        connection.bind(&zwlr_layer_shell_v1_interface, 1, 4, &globals.layerShellVersion));
     std::uint32_t seatVersion = 0;
     globals.seat =
         static_cast<wl_seat*>(connection.bind(&wl_seat_interface, 1, kSeatVersion, &seatVersion));
-    globals.viewporter = static_cast<wp_viewporter*>(connection.bind(&wp_viewporter_interface, 1, 1));
+    globals.viewporter =
+        static_cast<wp_viewporter*>(connection.bind(&wp_viewporter_interface, 1, 1));
     globals.outputManager = static_cast<zxdg_output_manager_v1*>(
         connection.bind(&zxdg_output_manager_v1_interface, 1, kOutputManagerVersion));
     std::unique_ptr<WaylandPointerLocator> locator(
@@ -74,8 +75,8 @@ WaylandPointerLocator::WaylandPointerLocator(WaylandConnection& connection, Sche
                                              Globals globals)
     : connection_(connection), scheduler_(scheduler), globals_(globals) {
     if (globals_.seat) {
-        static const wl_seat_listener seatListener = {
-            &WaylandPointerLocator::onCapabilities, [](void*, wl_seat*, const char*) {}};
+        static const wl_seat_listener seatListener = {&WaylandPointerLocator::onCapabilities,
+                                                      [](void*, wl_seat*, const char*) {}};
         wl_seat_add_listener(globals_.seat, &seatListener, this);
     }
     connection_.flush();
@@ -135,9 +136,8 @@ bool WaylandPointerLocator::startProbes() {
     if (probes_.empty())
         return false;
     deadline_ = scheduler_.scheduleOnce(
-        answerDeadline, callbacks_.bind([](WaylandPointerLocator& self) {
-            self.answer(std::nullopt);
-        }));
+        answerDeadline,
+        callbacks_.bind([](WaylandPointerLocator& self) { self.answer(std::nullopt); }));
     connection_.flush();
     return true;
 }
@@ -162,10 +162,10 @@ void WaylandPointerLocator::startProbe(Probe& probe) {
                 static_cast<Probe*>(data)->logicalPosition = std::pair{x, y};
             },
             [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) {},
-            [](void*, zxdg_output_v1*) {},
-            [](void*, zxdg_output_v1*, const char*) {},
+            [](void*, zxdg_output_v1*) {}, [](void*, zxdg_output_v1*, const char*) {},
             [](void*, zxdg_output_v1*, const char*) {}};
-        probe.xdgOutput = zxdg_output_manager_v1_get_xdg_output(globals_.outputManager, probe.output);
+        probe.xdgOutput =
+            zxdg_output_manager_v1_get_xdg_output(globals_.outputManager, probe.output);
         zxdg_output_v1_add_listener(probe.xdgOutput, &xdgOutputListener, &probe);
     }
 
