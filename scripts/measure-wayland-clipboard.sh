@@ -3,8 +3,9 @@
 # user when run as root:
 #   1. wl-copy -> new title: from starting wl-copy to the StatusNotifierItem's XAyatanaNewLabel
 #      signal, timed by the bus itself (dbus-monitor's time stamps); each run and the median.
-#      Also the part after the compositor announced the copy, as another data-control client
-#      (wl-paste --watch) saw it, which leaves out wl-copy's own start.
+#      Also the part after wl-copy set the selection (its own WAYLAND_DEBUG time stamp of the
+#      set_selection request), which leaves out wl-copy's start, and after the compositor announced
+#      the copy, as another data-control client (wl-paste --watch) saw it.
 #   2. A 100 MB copy: peak resident memory (VmHWM) of the program, whether the title clears, and
 #      how long the tray's menu takes to answer GetLayout right after the copy (from the call to
 #      the reply on the bus, and with busctl's own start included).
@@ -50,26 +51,43 @@ label_time() {
 now_s() { date +%s.%N; }
 milliseconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
 
+# request_time LOG: the wall-clock time (seconds) of the set_selection request in a WAYLAND_DEBUG
+# log. libwayland prints microseconds truncated to 32 bits; the full time is the latest one
+# before NOW that ends in those bits.
+request_time() {
+    awk -v now="$2" '/-> .*set_selection\(/ {
+            stamp = $0; sub(/^\[ */, "", stamp); sub(/\].*/, "", stamp)
+            split(stamp, part, "."); low = part[1] * 1000 + part[2]
+            now_us = now * 1e6; wrap = 4294967296
+            t = now_us - (now_us % wrap) + low; if (t > now_us) t -= wrap
+            printf "%.6f\n", t / 1e6; exit }' "$1"
+}
+
 latencies=()
+after_request=()
 after_announce=()
 for ((run = 0; run < runs; run++)); do
     changes_before=$(wc -l <"$watch_log" 2>/dev/null || echo 0)
     seconds=$((1700000000 + (run + 1) * 60))
     expected=" $("$STAMPLET_BIN" decode "$seconds")"
     start=$(now_s)
-    printf '%s' "$seconds" | "${E2E_AS_USER[@]}" wl-copy
+    debug_log="$E2E_TMP/wl-copy.$run.log"
+    printf '%s' "$seconds" | "${E2E_AS_USER[@]}" env WAYLAND_DEBUG=client wl-copy 2>"$debug_log"
     wait_for 5 label_time "$expected" || fail "the title did not change in run $run"
     label_at=$(label_time "$expected")
     latencies+=("$(milliseconds "$start" "$label_at")")
+    requested=$(request_time "$debug_log" "$label_at")
+    after_request+=("$(milliseconds "${requested:-$start}" "$label_at")")
     announced=$(sed -n "$((changes_before + 1))p" "$watch_log")
     after_announce+=("$(milliseconds "${announced:-$start}" "$label_at")")
-    echo "run $run: ${latencies[-1]} ms (after the compositor announced it: ${after_announce[-1]} ms)"
+    echo "run $run: ${latencies[-1]} ms (after wl-copy set the selection: ${after_request[-1]} ms; after the compositor announced it: ${after_announce[-1]} ms)"
     # A copy of prose between runs, so each value is new.
     printf 'prose' | "${E2E_AS_USER[@]}" wl-copy
     wait_for 5 label_is "" || fail "the title did not clear"
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 echo "median from wl-copy to the new title: $(median "${latencies[@]}") ms over $runs runs (target <= 50 ms)"
+echo "median from wl-copy's set_selection request to the new title: $(median "${after_request[@]}") ms"
 echo "median from the compositor's announcement to the new title: $(median "${after_announce[@]}") ms"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 kill "$watch_pid" 2>/dev/null || true

@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 
 #include "ui/HoverTooltipPanel.h"
-#include "ui/Preferences.h"
 #include "ui/SettingsWindowController.h"
 
 #include <cstdio>
@@ -9,25 +8,28 @@
 namespace stamplet {
 
 AppDelegate::AppDelegate(Desktop& desktop, ApplicationCommands& commands)
-    : desktop_(desktop), commands_(commands),
+    : desktop_(desktop), commands_(commands), settingsStore_(QSettingsStore::defaultFilePath()),
+      preferences_(settingsStore_),
       watcher_(std::make_shared<ClipboardWatcher>(desktop.clipboard(), desktop.scheduler())),
       hover_(HoverTooltipController::Services{desktop.mouseMonitor(), desktop.selectionReader(),
                                               desktop.pointerLocator(), desktop.scheduler(),
-                                              [] { return Preferences::tooltipEnabled(); },
+                                              [this] { return preferences_.tooltipEnabled(); },
                                               desktop.selectionTooltipSupport().rules},
-             std::make_unique<HoverTooltipPanel>()) {}
+             std::make_unique<HoverTooltipPanel>(preferences_)) {}
 
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::startWhenTheLoopRuns() {
     SystemTimeZone::reload();
     statusItem_ = desktop_.makeStatusItem();
+    const auto makeSettingsWindow = [this] {
+        return std::make_unique<SettingsWindowController>(preferences_);
+    };
     controller_ = std::make_unique<StatusItemController>(
         watcher_,
         StatusItemController::Services{*statusItem_, desktop_.clipboard(), desktop_.scheduler(),
                                        desktop_.loginItem(), desktop_.systemLog(), commands_,
-                                       [] { return std::make_unique<SettingsWindowController>(); },
-                                       clock_, timeZone_});
+                                       makeSettingsWindow, clock_, timeZone_});
     // The receiver is in place before the first look, and content present now is skipped.
     watcher_->start();
     startHoverIfPossible();

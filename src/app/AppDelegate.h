@@ -4,9 +4,11 @@
 #include "app/SystemTimeZone.h"
 #include "core/ClipboardWatcher.h"
 #include "core/HoverTooltipController.h"
+#include "core/Preferences.h"
 #include "core/StatusItemController.h"
 #include "core/ports/ApplicationCommands.h"
 #include "core/ports/Desktop.h"
+#include "platform/qt/QSettingsStore.h"
 
 #include <QObject>
 #include <memory>
@@ -35,6 +37,9 @@ private:
 
     Desktop& desktop_;
     ApplicationCommands& commands_;
+    // The one settings file, shared by the tooltip, its controller and the settings window.
+    QSettingsStore settingsStore_;
+    Preferences preferences_;
     std::shared_ptr<ClipboardWatcher> watcher_;
     HoverTooltipController hover_;
     // Read by the tray item's tooltip, so they outlive the item.

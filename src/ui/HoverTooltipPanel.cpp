@@ -1,7 +1,7 @@
 #include "ui/HoverTooltipPanel.h"
 
 #include "core/TooltipPlacement.h"
-#include "ui/Preferences.h"
+#include "ui/TooltipStyle.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -29,8 +29,9 @@ TooltipPlacement::Screen describe(const QScreen& screen) {
 
 } // namespace
 
-HoverTooltipPanel::HoverTooltipPanel()
-    : panel_(std::make_unique<QWidget>(
+HoverTooltipPanel::HoverTooltipPanel(const Preferences& preferences)
+    : preferences_(preferences),
+      panel_(std::make_unique<QWidget>(
           nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                        Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)),
       label_(new QLabel(panel_.get())) {
@@ -83,14 +84,14 @@ void HoverTooltipPanel::hide() {
 void HoverTooltipPanel::restyle(const std::string& text) {
     // Without a compositor a window cannot be translucent, so the colour is painted opaque;
     // the corners are cut by the mask instead.
-    QColor background = Preferences::tooltipBackground();
+    QColor background = TooltipStyle::background(preferences_);
     background.setAlpha(255);
     QPalette palette = panel_->palette();
     palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, Preferences::tooltipForeground());
+    palette.setColor(QPalette::WindowText, TooltipStyle::foreground(preferences_));
     panel_->setPalette(palette);
     label_->setPalette(palette);
-    label_->setFont(Preferences::tooltipFont());
+    label_->setFont(TooltipStyle::font(preferences_));
 
     const QString shown = QString::fromStdString(text);
     label_->setText(shown);

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace stamplet {
 
+class Preferences;
+
 // The floating pill that shows a recognised selection next to the pointer. One window, built
 // once and kept hidden; every show restyles it from the stored preferences, sizes it to the
 // text and places it beside the pointer inside the visible area of the screen under it.
@@ -24,7 +26,8 @@ public:
     static constexpr int verticalPadding = 4;
     static constexpr double cornerRadius = 4.0;
 
-    HoverTooltipPanel();
+    // The preferences must outlive the panel.
+    explicit HoverTooltipPanel(const Preferences& preferences);
     ~HoverTooltipPanel() override;
 
     HoverTooltipPanel(const HoverTooltipPanel&) = delete;
@@ -41,6 +44,7 @@ private:
     QSize fitToText();
     void shapeAsPill(QSize size);
 
+    const Preferences& preferences_;
     std::unique_ptr<QWidget> panel_;
     QLabel* label_; // owned by panel_
     QSize shapedSize_;

@@ -3,11 +3,11 @@
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/HexColor.h"
-#include "ui/Preferences.h"
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowMetrics.h"
 #include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/TooltipStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,8 +43,9 @@ bool sameFace(const QFont& a, const QFont& b) {
 
 } // namespace
 
-SettingsWindowController::SettingsWindowController()
-    : m_window(std::make_unique<QWidget>()), m_beep([] { QApplication::beep(); }) {
+SettingsWindowController::SettingsWindowController(Preferences& preferences)
+    : m_preferences(preferences), m_window(std::make_unique<QWidget>()),
+      m_beep([] { QApplication::beep(); }) {
     m_window->setWindowTitle(QStringLiteral("Stamplet Settings"));
     m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
@@ -111,35 +112,35 @@ void SettingsWindowController::raiseAndActivate() {
 // ---- Handlers
 
 void SettingsWindowController::enabledChanged(bool on) {
-    reportWrite(Preferences::setTooltipEnabled(on));
+    reportWrite(m_preferences.setTooltipEnabled(on));
 }
 
 void SettingsWindowController::bgChanged(const QColor& colour) {
-    wellChanged(colour, m_bgHexField, &Preferences::setTooltipBackground);
+    wellChanged(colour, m_bgHexField, &TooltipStyle::setBackground);
 }
 
 void SettingsWindowController::fgChanged(const QColor& colour) {
-    wellChanged(colour, m_fgHexField, &Preferences::setTooltipForeground);
+    wellChanged(colour, m_fgHexField, &TooltipStyle::setForeground);
 }
 
 void SettingsWindowController::wellChanged(const QColor& colour, QLineEdit* hexField,
-                                           bool (*store)(const QColor&)) {
-    reportWrite(store(colour));
+                                           ColourSetter store) {
+    reportWrite(store(m_preferences, colour));
     hexField->setText(HexColor::text(colour));
     hexField->setModified(false);
     refreshPreview();
 }
 
 void SettingsWindowController::bgHexChanged() {
-    hexChanged(m_bgHexField, m_bgWell, &Preferences::setTooltipBackground);
+    hexChanged(m_bgHexField, m_bgWell, &TooltipStyle::setBackground);
 }
 
 void SettingsWindowController::fgHexChanged() {
-    hexChanged(m_fgHexField, m_fgWell, &Preferences::setTooltipForeground);
+    hexChanged(m_fgHexField, m_fgWell, &TooltipStyle::setForeground);
 }
 
 void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well,
-                                          bool (*store)(const QColor&)) {
+                                          ColourSetter store) {
     // Leaving the field untouched is no entry: re-reading the shown text would only round the
     // stored colour to 8 bits a channel.
     if (!hexField->isModified())
@@ -153,7 +154,7 @@ void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well
     }
     well->setColor(*colour);
     hexField->setText(HexColor::text(*colour));
-    reportWrite(store(*colour));
+    reportWrite(store(m_preferences, *colour));
     refreshPreview();
 }
 
@@ -168,7 +169,7 @@ void SettingsWindowController::sizeStepperChanged(double points) {
 }
 
 void SettingsWindowController::sizeChanged(double points) {
-    reportWrite(Preferences::setTooltipFontSize(points));
+    reportWrite(m_preferences.setTooltipFontSize(points));
     showSize(points);
     updateFontLabel();
     refreshPreview();
@@ -221,7 +222,7 @@ void SettingsWindowController::chooseFontTapped() {
     }
     {
         const QSignalBlocker quiet(m_fontDialog);
-        m_fontDialog->setCurrentFont(Preferences::tooltipFont());
+        m_fontDialog->setCurrentFont(TooltipStyle::font(m_preferences));
     }
     m_lastPanelFont = m_fontDialog->currentFont();
     m_fontDialog->show();
@@ -239,20 +240,20 @@ void SettingsWindowController::changeFont(const QFont& panelFont) {
     if (!faceChanged && !sizeChanged)
         return;
 
-    const QFont current = Preferences::tooltipFont();
+    const QFont current = TooltipStyle::font(m_preferences);
     QFont converted = faceChanged ? panelFont : current;
     // The dialog offers sizes up to 72 and takes any typed one; the tooltip keeps to its range.
     converted.setPointSizeF(Preferences::fontSizeWithinRange(sizeChanged ? panelFont.pointSizeF()
                                                                          : current.pointSizeF()));
 
-    reportWrite(Preferences::setTooltipFont(converted));
+    reportWrite(TooltipStyle::setFont(m_preferences, converted));
     showSize(converted.pointSizeF());
     updateFontLabel();
     refreshPreview();
 }
 
 void SettingsWindowController::resetTapped() {
-    reportWrite(Preferences::resetAll());
+    reportWrite(m_preferences.resetAll());
     loadInitialValues();
     refreshPreview();
 }
@@ -265,7 +266,7 @@ void SettingsWindowController::reportWrite(bool stored) {
     }
     m_writeFailedLabel->setText(
         QStringLiteral("Could not save to %1")
-            .arg(QDir::toNativeSeparators(Preferences::settingsFilePath())));
+            .arg(QDir::toNativeSeparators(QString::fromStdString(m_preferences.storeLocation()))));
     m_writeFailedLabel->show();
 }
 

@@ -18,6 +18,7 @@ namespace stamplet {
 
 class ColorButton;
 class ElidedLabel;
+class Preferences;
 class RoundedBox;
 class Stepper;
 
@@ -29,7 +30,8 @@ class SettingsWindowController : public QObject, public SettingsWindow {
     Q_OBJECT
 
 public:
-    SettingsWindowController();
+    // The preferences must outlive the controller.
+    explicit SettingsWindowController(Preferences& preferences);
     ~SettingsWindowController() override;
 
     SettingsWindowController(const SettingsWindowController&) = delete;
@@ -91,12 +93,14 @@ private:
     void changeFont(const QFont& panelFont);
     void resetTapped();
 
-    void wellChanged(const QColor& colour, QLineEdit* hexField, bool (*store)(const QColor&));
-    void hexChanged(QLineEdit* hexField, ColorButton* well, bool (*store)(const QColor&));
+    using ColourSetter = bool (*)(Preferences&, const QColor&);
+    void wellChanged(const QColor& colour, QLineEdit* hexField, ColourSetter store);
+    void hexChanged(QLineEdit* hexField, ColorButton* well, ColourSetter store);
     void sizeChanged(double points);
     bool refuseUnfinishedSizeEntry();
     void reportWrite(bool stored);
 
+    Preferences& m_preferences;
     std::unique_ptr<QWidget> m_window;
     QCheckBox* m_enabledSwitch = nullptr;
     ColorButton* m_bgWell = nullptr;

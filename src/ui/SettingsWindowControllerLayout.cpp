@@ -2,7 +2,6 @@
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/HexColor.h"
-#include "ui/Preferences.h"
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SettingsWindowMetrics.h"

@@ -2,12 +2,12 @@
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/HexColor.h"
-#include "ui/Preferences.h"
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SettingsWindowMetrics.h"
 #include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/TooltipStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,23 +54,23 @@ QString sizeText(double points) {
 // ---- Presenting the stored preferences
 
 void SettingsWindowController::loadInitialValues() {
-    m_enabledSwitch->setChecked(Preferences::tooltipEnabled());
-    const QColor background = Preferences::tooltipBackground();
-    const QColor foreground = Preferences::tooltipForeground();
+    m_enabledSwitch->setChecked(m_preferences.tooltipEnabled());
+    const QColor background = TooltipStyle::background(m_preferences);
+    const QColor foreground = TooltipStyle::foreground(m_preferences);
     m_bgWell->setColor(background);
     m_fgWell->setColor(foreground);
     m_bgHexField->setText(HexColor::text(background));
     m_fgHexField->setText(HexColor::text(foreground));
     m_bgHexField->setModified(false);
     m_fgHexField->setModified(false);
-    showSize(Preferences::tooltipFontSize());
+    showSize(m_preferences.tooltipFontSize());
     updateFontLabel();
 }
 
 void SettingsWindowController::refreshPreview() {
-    m_previewPill->setFillColor(Preferences::tooltipBackground());
-    setTextColour(m_previewLabel, Preferences::tooltipForeground());
-    m_previewLabel->setFont(Preferences::tooltipFont());
+    m_previewPill->setFillColor(TooltipStyle::background(m_preferences));
+    setTextColour(m_previewLabel, TooltipStyle::foreground(m_preferences));
+    m_previewLabel->setFont(TooltipStyle::font(m_preferences));
     m_previewPill->adjustSize();
     // The backdrop grows with a large font, so the pill is never cut off; the window follows.
     const QSize pill = m_previewPill->sizeHint();
@@ -81,7 +81,7 @@ void SettingsWindowController::refreshPreview() {
 }
 
 void SettingsWindowController::updateFontLabel() {
-    const QFont font = Preferences::tooltipFont();
+    const QFont font = TooltipStyle::font(m_preferences);
     const QString size = QString::number(std::trunc(font.pointSizeF()), 'f', 0);
     m_fontLabel->setText(displayName(font) + QStringLiteral(" \u00B7 ") + size +
                          QStringLiteral("pt"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Preferences.h"
+#include "core/Preferences.h"
 
 #include <QColor>
 #include <QPalette>

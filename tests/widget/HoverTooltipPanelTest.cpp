@@ -1,7 +1,7 @@
 #include "ui/HoverTooltipPanel.h"
 
-#include "TempConfigHome.h"
-#include "ui/Preferences.h"
+#include "FakeSettingsStore.h"
+#include "ui/TooltipStyle.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -19,8 +19,9 @@ class HoverTooltipPanelTest : public ::testing::Test {
 protected:
     const QLabel& label() const { return *panel.window().findChild<QLabel*>(); }
 
-    TempConfigHome config;
-    HoverTooltipPanel panel;
+    testing::FakeSettingsStore store;
+    Preferences preferences{store};
+    HoverTooltipPanel panel{preferences};
 };
 
 TEST_F(HoverTooltipPanelTest, IsAClickThroughWindowThatNeverTakesFocus) {
@@ -84,9 +85,9 @@ TEST_F(HoverTooltipPanelTest, OneWindowReusedAcrossShowsAndHides) {
 }
 
 TEST_F(HoverTooltipPanelTest, StyleIsReadFromThePreferencesAtEachShow) {
-    Preferences::setTooltipBackground(QColor(10, 20, 30));
-    Preferences::setTooltipForeground(QColor(200, 100, 50));
-    Preferences::setTooltipFontSize(20);
+    TooltipStyle::setBackground(preferences, QColor(10, 20, 30));
+    TooltipStyle::setForeground(preferences, QColor(200, 100, 50));
+    preferences.setTooltipFontSize(20);
     panel.show(isoText, {100, 100});
     const QSize smallerText = label().size();
     EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(10, 20, 30));
@@ -94,8 +95,8 @@ TEST_F(HoverTooltipPanelTest, StyleIsReadFromThePreferencesAtEachShow) {
     EXPECT_EQ(label().font().pointSizeF(), 20.0);
 
     // A change while shown waits for the next show.
-    Preferences::setTooltipBackground(QColor(90, 80, 70));
-    Preferences::setTooltipFontSize(30);
+    TooltipStyle::setBackground(preferences, QColor(90, 80, 70));
+    preferences.setTooltipFontSize(30);
     EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(10, 20, 30));
     panel.show(isoText, {100, 100});
     EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(90, 80, 70));
@@ -103,7 +104,7 @@ TEST_F(HoverTooltipPanelTest, StyleIsReadFromThePreferencesAtEachShow) {
 }
 
 TEST_F(HoverTooltipPanelTest, TranslucentBackgroundIsPaintedOpaque) {
-    Preferences::setTooltipBackground(QColor(10, 20, 30, 100));
+    TooltipStyle::setBackground(preferences, QColor(10, 20, 30, 100));
     panel.show(isoText, {100, 100});
     EXPECT_EQ(panel.window().palette().color(QPalette::Window), QColor(10, 20, 30));
 }

@@ -1,11 +1,12 @@
 #include "ui/SettingsWindowController.h"
 
-#include "TempConfigHome.h"
+#include "TempSettingsFile.h"
+#include "platform/qt/QSettingsStore.h"
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
-#include "ui/Preferences.h"
 #include "ui/RoundedBox.h"
 #include "ui/Stepper.h"
+#include "ui/TooltipStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -44,7 +45,7 @@ class SettingsWindowControllerTest : public ::testing::Test {
 protected:
     // Builds the window against the test's own settings file, as it stands at that moment.
     SettingsWindowController& open() {
-        controller = std::make_unique<SettingsWindowController>();
+        controller = std::make_unique<SettingsWindowController>(preferences);
         controller->setBeepHandler([this] { ++beeps; });
         return *controller;
     }
@@ -83,7 +84,9 @@ protected:
         list->setCurrentIndex(index);
     }
 
-    TempConfigHome config;
+    TempSettingsFile config;
+    QSettingsStore store{config.settingsFile()};
+    Preferences preferences{store};
     std::unique_ptr<SettingsWindowController> controller;
     int beeps = 0;
 };
@@ -161,7 +164,7 @@ TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
                           {12.7, "13", 12.7, "12"},       {0.5, "8", 8, "8"}};
     for (const Case& sample : cases) {
         if (sample.stored)
-            Preferences::setTooltipFontSize(*sample.stored);
+            preferences.setTooltipFontSize(*sample.stored);
         SettingsWindowController& c = open();
         EXPECT_EQ(c.sizeField()->text(), sample.field);
         EXPECT_EQ(c.sizeStepper()->value(), sample.stepper);
@@ -183,7 +186,7 @@ TEST_F(SettingsWindowControllerTest, SwitchStoresTheFlagAndNothingElse) {
     const QString labelBefore = c.fontLabel()->text();
     c.enabledSwitch()->click();
     EXPECT_EQ(stored("tooltipEnabled"), QVariant(false));
-    EXPECT_FALSE(Preferences::tooltipEnabled());
+    EXPECT_FALSE(preferences.tooltipEnabled());
     EXPECT_EQ(c.fontLabel()->text(), labelBefore);
     EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
     EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
@@ -191,7 +194,7 @@ TEST_F(SettingsWindowControllerTest, SwitchStoresTheFlagAndNothingElse) {
          {"tooltipBackgroundColor", "tooltipTextColor", "tooltipFontName", "tooltipFontSize"})
         EXPECT_FALSE(stored(key).isValid()) << key;
     c.enabledSwitch()->click();
-    EXPECT_TRUE(Preferences::tooltipEnabled());
+    EXPECT_TRUE(preferences.tooltipEnabled());
 }
 
 TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
@@ -206,14 +209,14 @@ TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
 
     const QColor picked(10, 20, 30, 128);
     dialog->setCurrentColor(picked); // what dragging in the dialog reports
-    EXPECT_EQ(Preferences::tooltipBackground(), picked);
+    EXPECT_EQ(TooltipStyle::background(preferences), picked);
     EXPECT_EQ(c.bgWell()->color(), picked);
     EXPECT_EQ(c.bgHexField()->text(), "#0A141E80");
     EXPECT_EQ(c.previewPill()->fillColor(), picked);
     EXPECT_TRUE(dialog->isVisible()); // still open for more changes
 
     dialog->setCurrentColor(QColor::fromHsv(120, 255, 255));
-    EXPECT_EQ(Preferences::tooltipBackground().rgba(), qRgb(0, 255, 0));
+    EXPECT_EQ(TooltipStyle::background(preferences).rgba(), qRgb(0, 255, 0));
     EXPECT_EQ(c.bgHexField()->text(), "#00FF00");
 
     // The text row is untouched.
@@ -244,21 +247,21 @@ TEST_F(SettingsWindowControllerTest, AcceptedHexIsShownInCanonicalForm) {
     const QColor expected = QColor::fromRgbF(170 / 255.0f, 187 / 255.0f, 204 / 255.0f);
     EXPECT_EQ(c.bgHexField()->text(), "#AABBCC");
     EXPECT_EQ(c.bgWell()->color(), expected);
-    EXPECT_EQ(Preferences::tooltipBackground(), expected);
+    EXPECT_EQ(TooltipStyle::background(preferences), expected);
     EXPECT_EQ(c.previewPill()->fillColor(), expected);
 
     typeAndCommit(c.fgHexField(), "ff000080");
     EXPECT_EQ(c.fgHexField()->text(), "#FF000080");
-    EXPECT_EQ(Preferences::tooltipForeground(), QColor(255, 0, 0, 128));
+    EXPECT_EQ(TooltipStyle::foreground(preferences), QColor(255, 0, 0, 128));
     EXPECT_EQ(c.previewLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0, 128));
     EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(SettingsWindowControllerTest, UntouchedHexFieldStoresNothingOnReturn) {
-    Preferences::setTooltipBackground(QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+    TooltipStyle::setBackground(preferences, QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
     SettingsWindowController& c = open();
     QTest::keyClick(c.bgHexField(), Qt::Key_Return);
-    EXPECT_EQ(Preferences::tooltipBackground(), QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+    EXPECT_EQ(TooltipStyle::background(preferences), QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
 }
 
 TEST_F(SettingsWindowControllerTest, StepperFrom11To12) {
@@ -352,7 +355,7 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
 }
 
 TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentSize) {
-    Preferences::setTooltipFont(QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
+    TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
     SettingsWindowController& c = open();
     c.chooseFontButton()->click();
     QFontDialog* dialog = c.fontDialog();
@@ -361,13 +364,13 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
 
     // Resized meanwhile in the window; the dialog still shows 14.
     c.sizeStepper()->stepUp();
-    ASSERT_EQ(Preferences::tooltipFontSize(), 15.0);
+    ASSERT_EQ(preferences.tooltipFontSize(), 15.0);
 
     pickInFontDialog(dialog, "DejaVu Serif");
     EXPECT_TRUE(stored("tooltipFontName").toString().startsWith("DejaVu Serif"))
         << stored("tooltipFontName").toString().toStdString();
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 15.0);
-    EXPECT_EQ(QFontInfo(Preferences::tooltipFont()).family(), "DejaVu Serif");
+    EXPECT_EQ(QFontInfo(TooltipStyle::font(preferences)).family(), "DejaVu Serif");
     EXPECT_EQ(c.sizeField()->text(), "15");
     EXPECT_EQ(c.sizeStepper()->value(), 15.0);
     EXPECT_TRUE(c.fontLabel()->text().startsWith("DejaVu Serif"))
@@ -422,7 +425,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     ASSERT_FALSE(alive.isNull());
     EXPECT_FALSE(window->isVisible());
 
-    Preferences::setTooltipFontSize(30); // changed elsewhere meanwhile
+    preferences.setTooltipFontSize(30); // changed elsewhere meanwhile
     c.showWindow();
     c.raiseAndActivate();
     EXPECT_EQ(c.window(), window);

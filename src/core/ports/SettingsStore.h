@@ -29,6 +29,10 @@ public:
 
     // Removes the key; other keys stay as they are. Returns false as a write does.
     virtual bool remove(std::string_view key) = 0;
+
+    // Where the values are kept, as the user would look for them (a file's path), for
+    // messages such as a failed write.
+    virtual std::string location() const = 0;
 };
 
 } // namespace stamplet

@@ -55,7 +55,9 @@ bool QSettingsStore::write(std::string_view key, const QVariant& value) {
     else
         settings.remove(keyName(key));
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    // A damaged file gives a format error as it is read, yet the write replaces it with a
+    // whole one; only an access error means the value was not stored.
+    return settings.status() != QSettings::AccessError;
 }
 
 // The INI file keeps no value kinds: a value written in this process comes back typed, one
@@ -122,6 +124,10 @@ bool QSettingsStore::setBytes(std::string_view key, const std::vector<std::uint8
 
 bool QSettingsStore::remove(std::string_view key) {
     return write(key, QVariant());
+}
+
+std::string QSettingsStore::location() const {
+    return m_filePath.toStdString();
 }
 
 } // namespace stamplet

@@ -29,6 +29,7 @@ public:
     bool setString(std::string_view key, std::string_view value) override;
     bool setBytes(std::string_view key, const std::vector<std::uint8_t>& value) override;
     bool remove(std::string_view key) override;
+    std::string location() const override; // the file's path
 
 private:
     QVariant read(std::string_view key) const;

@@ -6,29 +6,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtGlobal>
 
-// A private $XDG_CONFIG_HOME for one test, so that the settings file is the test's own and the
-// user's real settings are never touched. The earlier value comes back when it goes.
-class TempConfigHome {
+// A settings file of one test's own, in a fresh folder, to hand to a QSettingsStore: the
+// user's real settings are never touched, and the process environment stays as it is.
+class TempSettingsFile {
 public:
-    TempConfigHome()
-        : m_hadEarlier(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
-          m_earlier(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
-    }
+    TempSettingsFile() = default;
 
-    ~TempConfigHome() {
+    ~TempSettingsFile() {
         // A test may leave the file unreadable; make sure it can be cleaned up.
         QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
-        if (m_hadEarlier)
-            qputenv("XDG_CONFIG_HOME", m_earlier);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
     }
 
-    TempConfigHome(const TempConfigHome&) = delete;
-    TempConfigHome& operator=(const TempConfigHome&) = delete;
+    TempSettingsFile(const TempSettingsFile&) = delete;
+    TempSettingsFile& operator=(const TempSettingsFile&) = delete;
 
     QString settingsFile() const {
         return m_dir.path() + QStringLiteral("/stamplet/stamplet.conf");
@@ -61,6 +52,4 @@ public:
 private:
     QTemporaryDir m_dir;
     QDateTime m_lastWrite;
-    bool m_hadEarlier;
-    QByteArray m_earlier;
 };
