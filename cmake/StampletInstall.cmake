@@ -68,11 +68,8 @@ install(FILES "${STAMPLET_MAN_GZ}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 # after the package, not after the CMake project.
 install(FILES "${STAMPLET_DATA_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/stamplet")
 
-# The companion GNOME Shell extension that tells Stamplet of mouse presses and releases in a GNOME
-# Wayland session. Installed for every user of the machine; each user enables it once with
-# `gnome-extensions enable stamplet-pointer@stamplet.github.io`.
-install(DIRECTORY "${STAMPLET_DATA_DIR}/gnome-shell-extension/stamplet-pointer@stamplet.github.io"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions")
+# The companion GNOME Shell extension, in the form the GNOME Shell of the target loads.
+include(StampletGnomeShellExtension)
 
 # ---- Debian package -------------------------------------------------------------------------
 set(CPACK_GENERATOR "DEB")

@@ -18,6 +18,8 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd time
+  # runs both forms of the GNOME Shell extension outside the shell
+  gjs
   sway foot wl-clipboard xwayland weston
   desktop-file-utils appstream dpkg-dev file fakeroot groff-base git
   # the real panels of the end-to-end tests, configured through GSettings (dconf) and xfconf

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "core/SelectionTooltipNotice.h"
 #include "ui/HoverTooltipPanel.h"
 #include "ui/SettingsWindowController.h"
 
@@ -17,22 +18,37 @@ AppDelegate::AppDelegate(Desktop& desktop, ApplicationCommands& commands)
                                               desktop.selectionTooltipSupport().rules},
              std::make_unique<HoverTooltipPanel>(preferences_)) {}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    desktop_.setSelectionTooltipSetupHandler({});
+}
 
 void AppDelegate::startWhenTheLoopRuns() {
     SystemTimeZone::reload();
     statusItem_ = desktop_.makeStatusItem();
-    const auto makeSettingsWindow = [this] {
-        return std::make_unique<SettingsWindowController>(preferences_);
-    };
     controller_ = std::make_unique<StatusItemController>(
         watcher_,
         StatusItemController::Services{*statusItem_, desktop_.clipboard(), desktop_.scheduler(),
                                        desktop_.loginItem(), desktop_.systemLog(), commands_,
-                                       makeSettingsWindow, clock_, timeZone_});
+                                       [this] { return makeSettingsWindow(); }, clock_, timeZone_});
     // The receiver is in place before the first look, and content present now is skipped.
     watcher_->start();
     startHoverIfPossible();
+    desktop_.setSelectionTooltipSetupHandler([this] { showTooltipNotice(); });
+}
+
+std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
+    auto window = std::make_unique<SettingsWindowController>(preferences_);
+    settingsWindow_ = window.get();
+    showTooltipNotice();
+    return window;
+}
+
+void AppDelegate::showTooltipNotice() {
+    if (!settingsWindow_)
+        return;
+    const std::string line = SelectionTooltipNotice::line(desktop_.selectionTooltipSupport(),
+                                                          desktop_.selectionTooltipSetupHint());
+    settingsWindow_->setTooltipNotice(QString::fromStdString(line));
 }
 
 void AppDelegate::startHoverIfPossible() {

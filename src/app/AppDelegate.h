@@ -11,9 +11,12 @@
 #include "platform/qt/QSettingsStore.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 namespace stamplet {
+
+class SettingsWindowController;
 
 // Wires the long-lived parts of the tray program to one desktop: the clipboard watcher and the
 // tray item's controller, and the selection tooltip where the session allows it. Starts them
@@ -34,6 +37,10 @@ private:
     // Starts the selection tooltip if this session lets it see the mouse and the selection;
     // otherwise says once what is missing. The answer cannot change while the program runs.
     void startHoverIfPossible();
+    // The settings window, with the line that says why the tooltip does not work, if it does
+    // not; the line follows the session (an extension enabled while the window is open).
+    std::unique_ptr<SettingsWindow> makeSettingsWindow();
+    void showTooltipNotice();
 
     Desktop& desktop_;
     ApplicationCommands& commands_;
@@ -47,6 +54,8 @@ private:
     SystemTimeZone timeZone_;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<StatusItemController> controller_;
+    // Owned by the tray item's controller once made; gone with it.
+    QPointer<SettingsWindowController> settingsWindow_;
     bool stopped_ = false;
 };
 

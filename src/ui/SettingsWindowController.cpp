@@ -63,6 +63,7 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
     m_previewPill = new RoundedBox(m_previewContainer);
     m_previewLabel = new QLabel(previewText, m_previewPill);
     m_writeFailedLabel = new QLabel(m_window.get());
+    m_tooltipNoticeLabel = new QLabel(m_window.get());
 
     buildLayout();
     loadInitialValues();
@@ -256,6 +257,21 @@ void SettingsWindowController::resetTapped() {
     reportWrite(m_preferences.resetAll());
     loadInitialValues();
     refreshPreview();
+}
+
+void SettingsWindowController::setTooltipNotice(const QString& text) {
+    m_tooltipNoticeLabel->setText(text);
+    m_tooltipNoticeLabel->setVisible(!text.isEmpty());
+    // The window has a fixed size, which layouts work out without wrapping text: the line asks
+    // for the height its wrapped text needs at the window's width, and the window grows by it
+    // where the room runs out. The line's own section is laid out first, so that the window
+    // sees its new height at once.
+    const QMargins margins = m_window->layout()->contentsMargins();
+    const int width = m_window->width() - margins.left() - margins.right();
+    m_tooltipNoticeLabel->setMinimumHeight(m_tooltipNoticeLabel->heightForWidth(width));
+    if (QLayout* section = m_tooltipNoticeLabel->parentWidget()->layout())
+        section->activate();
+    fitWindowToContent();
 }
 
 // A change the settings file did not take is said in the window, until a later write succeeds.

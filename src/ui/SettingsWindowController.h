@@ -45,6 +45,10 @@ public:
     // Plays the refusal sound for unusable entries; QApplication::beep unless replaced.
     void setBeepHandler(std::function<void()> beep);
 
+    // The line under the tooltip switch that says why the tooltip does not work in this session
+    // or what to set up for it; an empty text hides it.
+    void setTooltipNotice(const QString& text);
+
     // The controls, for tests and the screenshot script.
     QCheckBox* enabledSwitch() const { return m_enabledSwitch; }
     ColorButton* bgWell() const { return m_bgWell; }
@@ -61,12 +65,14 @@ public:
     QPushButton* resetButton() const { return m_resetButton; }
     QFontDialog* fontDialog() const { return m_fontDialog; }        // null until "Choose…"
     QLabel* writeFailedLabel() const { return m_writeFailedLabel; } // hidden unless a write failed
+    QLabel* tooltipNoticeLabel() const { return m_tooltipNoticeLabel; } // hidden without a notice
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
     QWidget* colorRow(const QString& caption, ColorButton* well, QLineEdit* hexField);
+    QWidget* enableSection();
     QWidget* enableRow();
     QWidget* fontRow();
     QWidget* sizeRow();
@@ -117,6 +123,7 @@ private:
     QPushButton* m_resetButton = nullptr;
     QFontDialog* m_fontDialog = nullptr;
     QLabel* m_writeFailedLabel = nullptr;
+    QLabel* m_tooltipNoticeLabel = nullptr;
 
     // The font the font dialog last showed: a change there is the difference from it, applied
     // to the current tooltip font, so a family change keeps the size and vice versa.

@@ -78,7 +78,7 @@ void SettingsWindowController::buildLayout() {
     m_resetButton->setAutoDefault(false);
     connect(m_resetButton, &QPushButton::clicked, this, [this] { resetTapped(); });
 
-    stack->addWidget(enableRow());
+    stack->addWidget(enableSection());
     stack->addWidget(horizontalDivider());
     stack->addWidget(header, 0, Qt::AlignLeft);
     stack->addWidget(colorRow(QStringLiteral("Background"), m_bgWell, m_bgHexField));
@@ -128,6 +128,26 @@ QWidget* SettingsWindowController::horizontalDivider() const {
     divider->setFillColor(m_window->palette().color(QPalette::Mid));
     divider->setFixedHeight(1);
     return divider;
+}
+
+// The switch, and under it the line that says why the tooltip does not work, when it does not.
+QWidget* SettingsWindowController::enableSection() {
+    auto* section = new QWidget(m_window.get());
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(enableRow());
+    m_tooltipNoticeLabel->setParent(section);
+    m_tooltipNoticeLabel->setFont(systemFont(12));
+    m_tooltipNoticeLabel->setWordWrap(true);
+    m_tooltipNoticeLabel->setTextFormat(Qt::PlainText);
+    // The line may hold a command to copy into a terminal.
+    m_tooltipNoticeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_tooltipNoticeLabel->setObjectName(QStringLiteral("stampletTooltipNotice"));
+    setTextColour(m_tooltipNoticeLabel, secondaryLabelColour(m_window->palette()));
+    m_tooltipNoticeLabel->hide();
+    layout->addWidget(m_tooltipNoticeLabel);
+    return section;
 }
 
 QWidget* SettingsWindowController::enableRow() {

@@ -49,12 +49,14 @@ CONF
     E2E_PIDS+=("$(sed -n 2p <<<"$out")")
 }
 
-# install_stamplet_extension: puts the extension of the source tree where GNOME Shell looks for
-# the user's extensions and enables it.
+# install_stamplet_extension: puts the extension of the source tree, in the form this GNOME Shell
+# loads (ES modules from 45 on), where GNOME Shell looks for the user's extensions and enables it.
 install_stamplet_extension() {
-    local dir="$XDG_DATA_HOME/gnome-shell/extensions"
+    local dir="$XDG_DATA_HOME/gnome-shell/extensions" form=legacy major
+    major=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+    [ "${major:-0}" -ge 45 ] && form=modules
     mkdir -p "$dir"
-    cp -r "$STAMPLET_SOURCE_DIR/data/gnome-shell-extension/$GNOME_EXTENSION_UUID" "$dir/"
+    cp -r "$STAMPLET_SOURCE_DIR/data/gnome-shell-extension/$form/$GNOME_EXTENSION_UUID" "$dir/"
     [ "${#E2E_AS_USER[@]}" -eq 0 ] || chown -R --reference="$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
     "${E2E_AS_USER[@]}" gsettings set org.gnome.shell enabled-extensions "['$GNOME_EXTENSION_UUID']"
 }

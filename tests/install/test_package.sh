@@ -177,6 +177,16 @@ if grep -qaF "$source_dir" "$unpacked_bin"; then
     fail "the packaged binary refers to the source or build directory"
 fi
 
+step "checking the GNOME Shell extension"
+# The form the package ships is the one this machine's GNOME Shell loads (legacy for 43 and 44).
+extension_metadata=$root/usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/metadata.json
+if command -v gnome-shell >/dev/null 2>&1 && command -v jq >/dev/null 2>&1; then
+    shell_major=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+    jq -e --arg v "$shell_major" '."shell-version" | index($v) != null' "$extension_metadata" \
+        >/dev/null || fail "the packaged extension is not for GNOME Shell $shell_major: $(jq -c \
+        '."shell-version"' "$extension_metadata")"
+fi
+
 step "checking the man page"
 man_page=$root/usr/share/man/man1/stamplet.1.gz
 gzip -t "$man_page"

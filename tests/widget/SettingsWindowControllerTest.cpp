@@ -556,5 +556,34 @@ TEST_F(SettingsWindowControllerTest, AChangeTheFileDidNotTakeIsSaidInTheWindowUn
     EXPECT_EQ(stored("tooltipEnabled").toString(), QStringLiteral("true"));
 }
 
+// The line under the switch says why the tooltip does not work; it follows the session while the
+// window is open, and the window keeps room for the rows beneath.
+TEST_F(SettingsWindowControllerTest, TooltipNoticeShowsUnderTheSwitchOnlyWithAText) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    QLabel* notice = c.tooltipNoticeLabel();
+    EXPECT_FALSE(notice->isVisible()) << "nothing to say while the tooltip works";
+    const int plainHeight = c.window()->height();
+
+    const QString hint = QStringLiteral("The selection tooltip needs Stamplet's GNOME Shell "
+                                        "extension: gnome-extensions enable "
+                                        "stamplet-pointer@stamplet.github.io");
+    c.setTooltipNotice(hint);
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), hint);
+    EXPECT_GT(notice->geometry().top(), c.enabledSwitch()->parentWidget()->geometry().top())
+        << "under the switch";
+    EXPECT_EQ(c.window()->width(), 440);
+    // Wrapped within the window, and the reset button still fully inside it.
+    EXPECT_LE(notice->mapTo(c.window(), notice->rect().bottomRight()).x(), 440 - 24);
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    EXPECT_LE(c.resetButton()->mapTo(c.window(), c.resetButton()->rect().bottomLeft()).y(),
+              c.window()->height());
+
+    c.setTooltipNotice(QString()); // the extension answered after all
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(c.window()->height(), plainHeight);
+}
+
 } // namespace
 } // namespace stamplet

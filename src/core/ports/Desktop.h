@@ -10,6 +10,7 @@
 #include "core/ports/StatusItem.h"
 #include "core/ports/SystemLog.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,13 @@ public:
     virtual std::unique_ptr<StatusItem> makeStatusItem() = 0;
 
     virtual SelectionTooltipSupport selectionTooltipSupport() const = 0;
+
+    // While the selection tooltip waits for something the user sets up once (GNOME Shell's
+    // extension to enable), one short line that says what to do; empty otherwise. Unlike the
+    // support above, this changes while the program runs, and the handler is called when it may
+    // have.
+    virtual std::string selectionTooltipSetupHint() const { return {}; }
+    virtual void setSelectionTooltipSetupHandler(std::function<void()> /*handler*/) {}
 };
 
 } // namespace stamplet

@@ -45,8 +45,8 @@ GnomeShellPointerWatch::~GnomeShellPointerWatch() {
                   QDBus::NoBlock);
 }
 
-void GnomeShellPointerWatch::setSubscriptionHandler(std::function<void(bool)> handler) {
-    subscriptionHandler_ = std::move(handler);
+void GnomeShellPointerWatch::setStateHandler(std::function<void()> handler) {
+    stateHandler_ = std::move(handler);
 }
 
 void GnomeShellPointerWatch::subscribe() {
@@ -74,11 +74,12 @@ void GnomeShellPointerWatch::setSubscribed(bool subscribed) {
         retryTimer_.stop();
     else if (!retryTimer_.isActive())
         retryTimer_.start();
-    if (subscribed == subscribed_)
+    if (subscribed == subscribed_ && answered_)
         return;
     subscribed_ = subscribed;
-    if (subscriptionHandler_)
-        subscriptionHandler_(subscribed);
+    answered_ = true;
+    if (stateHandler_)
+        stateHandler_();
 }
 
 void GnomeShellPointerWatch::onStopped() {

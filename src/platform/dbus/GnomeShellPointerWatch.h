@@ -43,8 +43,12 @@ public:
 
     // Whether the extension currently reports to us.
     bool isSubscribed() const { return subscribed_; }
-    // Called whenever isSubscribed() changes.
-    void setSubscriptionHandler(std::function<void(bool)> handler);
+    // Whether the shell answered that nobody listens at the extension's path: the extension is
+    // not enabled (or the shell has disabled it for a while, as while the screen is locked).
+    // False until the shell first answers.
+    bool extensionMissing() const { return answered_ && !subscribed_; }
+    // Called whenever isSubscribed() or extensionMissing() changes.
+    void setStateHandler(std::function<void()> handler);
 
     std::optional<Token> addMonitor(MouseEventKind kind, std::function<void()> handler) override;
     void removeMonitor(Token token) override;
@@ -71,8 +75,9 @@ private:
     QTimer retryTimer_;
     bool subscribed_ = false;
     bool callPending_ = false;
+    bool answered_ = false;
     bool hintGiven_ = false;
-    std::function<void(bool)> subscriptionHandler_;
+    std::function<void()> stateHandler_;
     QPoint lastPosition_;
     std::map<Token, Monitor> monitors_;
     Token nextToken_ = 1;

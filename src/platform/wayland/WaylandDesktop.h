@@ -4,6 +4,7 @@
 #include "platform/x11/X11Desktop.h"
 
 #include <memory>
+#include <utility>
 
 namespace stamplet {
 
@@ -41,6 +42,12 @@ public:
 
     std::unique_ptr<StatusItem> makeStatusItem() override { return x11_.makeStatusItem(); }
     SelectionTooltipSupport selectionTooltipSupport() const override;
+    std::string selectionTooltipSetupHint() const override {
+        return x11_.selectionTooltipSetupHint();
+    }
+    void setSelectionTooltipSetupHandler(std::function<void()> handler) override {
+        x11_.setSelectionTooltipSetupHandler(std::move(handler));
+    }
 
 private:
     // The selection and the pointer come from the compositor itself, whatever app has focus.

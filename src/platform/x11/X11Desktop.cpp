@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <cstdio>
+#include <utility>
 
 namespace stamplet {
 
@@ -67,6 +68,17 @@ SelectionTooltipSupport X11Desktop::selectionTooltipSupport() const {
                                    : TooltipSessionRules::x11()};
     return {false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; "
                    "it stays off."};
+}
+
+std::string X11Desktop::selectionTooltipSetupHint() const {
+    if (gnomeWatch_ && gnomeWatch_->extensionMissing())
+        return GnomeShellPointerWatch::enableHint().toStdString();
+    return {};
+}
+
+void X11Desktop::setSelectionTooltipSetupHandler(std::function<void()> handler) {
+    if (gnomeWatch_)
+        gnomeWatch_->setStateHandler(std::move(handler));
 }
 
 } // namespace stamplet

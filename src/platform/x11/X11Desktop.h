@@ -38,6 +38,8 @@ public:
 
     std::unique_ptr<StatusItem> makeStatusItem() override;
     SelectionTooltipSupport selectionTooltipSupport() const override;
+    std::string selectionTooltipSetupHint() const override;
+    void setSelectionTooltipSetupHandler(std::function<void()> handler) override;
 
 private:
     QObject timerContext_;

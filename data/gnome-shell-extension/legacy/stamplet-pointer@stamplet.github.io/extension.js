@@ -1,6 +1,7 @@
 /* exported init */
 // Stamplet Pointer: tells a running Stamplet of left-button presses and releases and of the
-// pointer position at each, over the session bus.
+// pointer position at each, over the session bus. The form for GNOME Shell 43 and 44; ../../modules
+// holds the same extension as ES modules, the only form GNOME Shell 45 and later load.
 //
 // In a Wayland session no client learns of clicks in other clients' windows, so Stamplet cannot
 // tell when a mouse selection ends. The shell sees every event, but the events that go to

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Both forms of the GNOME Shell extension (legacy/ for GNOME Shell 43 and 44, modules/ for 45 and
+# later): their metadata, the form this build installs, and each form run by GJS outside the
+# shell against a stand-in for the shell's idle monitor, on a private session bus. The legacy
+# form also runs in a real GNOME Shell 43 in e2e.test_gnome_wayland_tooltip; no shell of 45 or
+# later can be run here, so this is what shows that the module form loads and behaves.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=${STAMPLET_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
+extensions="$source_dir/data/gnome-shell-extension"
+uuid=stamplet-pointer@stamplet.github.io
+
+for tool in jq gjs dbus-daemon; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 77
+    fi
+done
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# ---- Metadata -------------------------------------------------------------------------------
+metadata() { jq -e . "$extensions/$1/$uuid/metadata.json" || fail "$1/metadata.json is not JSON"; }
+for form in legacy modules; do
+    [ "$(metadata "$form" | jq -r .uuid)" = "$uuid" ] || fail "$form: the uuid is not $uuid"
+done
+[ "$(metadata legacy | jq -c '."shell-version"')" = '["43","44"]' ] ||
+    fail "legacy: shell-version is $(metadata legacy | jq -c '."shell-version"'), not 43 and 44"
+metadata modules | jq -e '."shell-version" | length > 0 and index("45") != null and
+    all(test("^[0-9]+$") and tonumber >= 45)' >/dev/null ||
+    fail "modules: shell-version is $(metadata modules | jq -c '."shell-version"'), not 45 and later"
+# Apart from the shells it is for, GNOME shows the same extension whichever form is installed.
+[ "$(metadata legacy | jq -S 'del(."shell-version")')" = \
+    "$(metadata modules | jq -S 'del(."shell-version")')" ] ||
+    fail "the two metadata.json files differ in more than shell-version"
+
+# The form the build installs is one the installed GNOME Shell loads.
+if [ -n "${STAMPLET_GNOME_EXTENSION_FORM:-}" ] && command -v gnome-shell >/dev/null 2>&1; then
+    major=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+    metadata "$STAMPLET_GNOME_EXTENSION_FORM" | jq -e --arg v "$major" \
+        '."shell-version" | index($v) != null' >/dev/null ||
+        fail "the build installs the $STAMPLET_GNOME_EXTENSION_FORM form, which GNOME Shell $major does not load"
+fi
+
+# ---- Both forms, run --------------------------------------------------------------------------
+work=$(mktemp -d "${TMPDIR:-/tmp}/stamplet-extension.XXXXXX")
+bus_pid=
+cleanup() {
+    [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile) ||
+    fail "no private session bus"
+export DBUS_SESSION_BUS_ADDRESS
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+bus_pid=$(sed -n 2p <<<"$bus")
+
+# The module form with its shell imports pointed at the stand-ins next to the runner; anything
+# else it imported from the shell would fail to load here, and so fail the test.
+cp "$here"/run_pointer_extension.js "$here"/clutter-stub.js "$here"/extension-stub.js "$work/"
+mkdir -p "$work/modules" "$work/legacy"
+cp "$extensions/legacy/$uuid/"* "$work/legacy/"
+cp "$extensions/modules/$uuid/metadata.json" "$work/modules/"
+sed -e "s|'gi://Clutter'|'../clutter-stub.js'|" \
+    -e "s|'resource:///org/gnome/shell/extensions/extension.js'|'../extension-stub.js'|" \
+    "$extensions/modules/$uuid/extension.js" >"$work/modules/extension.js"
+
+for form in legacy modules; do
+    timeout 60 gjs -m "$work/run_pointer_extension.js" "$form" "$work/$form" ||
+        fail "the $form form did not behave (above)"
+done
+echo "PASS"

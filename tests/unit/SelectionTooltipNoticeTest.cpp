@@ -1,0 +1,55 @@
+#include "core/SelectionTooltipNotice.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace stamplet {
+namespace {
+
+const std::string enableHint = "The selection tooltip needs Stamplet's GNOME Shell extension: "
+                               "gnome-extensions enable stamplet-pointer@stamplet.github.io";
+
+TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
+    struct Case {
+        SelectionTooltipSupport support;
+        std::string setupHint;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{true, {}}, {}, {}},                 // works: nothing to say
+        {{true, {}}, enableHint, enableHint}, // works, once the extension is enabled
+        {{false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; it "
+                 "stays off."},
+         enableHint,
+         "The selection tooltip needs an X11 session with XInput 2.1."}, // the reason wins
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectionTooltipNotice::line(c.support, c.setupHint), c.expected)
+            << c.support.reason << " | " << c.setupHint;
+}
+
+TEST(SelectionTooltipNoticeTest, ShortReasonKeepsWhatIsMissing) {
+    struct Case {
+        const char* reason;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"Stamplet: the selection tooltip needs Xwayland in a Wayland session; it stays off.",
+         "The selection tooltip needs Xwayland in a Wayland session."},
+        {"Stamplet: this Wayland compositor offers no data-control and no X server runs, so "
+         "copies made in other apps and selections are not seen; the tray and the settings work.",
+         "This Wayland compositor offers no data-control and no X server runs, so copies made in "
+         "other apps and selections are not seen."},
+        {"no pointer here", "No pointer here."},  // no prefix, no semicolon
+        {"Pointer unknown.", "Pointer unknown."}, // one full stop, never two
+        {"Stamplet: 2 things; 3", "2 things."},   // nothing to capitalise
+        {"", "The selection tooltip cannot work in this session."},
+        {"Stamplet: ; stays off", "The selection tooltip cannot work in this session."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SelectionTooltipNotice::shortReason(c.reason), c.expected) << c.reason;
+}
+
+} // namespace
+} // namespace stamplet
