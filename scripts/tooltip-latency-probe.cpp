@@ -1,8 +1,10 @@
 // Watches an X display and prints, for each window named argv[1] that is mapped, the
 // milliseconds since the last left-button release, as seen by an ordinary client. Ends after
 // argv[2] samples. The releases are watched on the display named by argv[3] when given (the
-// display a nested compositor takes its input from), else on the same display. Built and run by
-// measure-tooltip-latency.sh and measure-gnome-tooltip-latency.sh.
+// display a nested compositor takes its input from), else on the same display. With argv[3] "-"
+// no release is watched (the caller knows when it released the button) and each line is the
+// CLOCK_MONOTONIC time of the map in milliseconds. Built and run by measure-tooltip-latency.sh,
+// measure-gnome-tooltip-latency.sh and measure-sway-tooltip-latency.sh.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <cstdio>
@@ -50,16 +52,17 @@ int selectRawReleases(Display* display) {
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s WINDOW-NAME SAMPLES [BUTTON-DISPLAY]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s WINDOW-NAME SAMPLES [BUTTON-DISPLAY or -]\n", argv[0]);
         return 2;
     }
     const char* wanted = argv[1];
     const int samples = std::atoi(argv[2]);
+    const bool absolute = argc == 4 && std::strcmp(argv[3], "-") == 0;
     Display* windows = XOpenDisplay(nullptr);
-    Display* buttons = argc == 4 ? XOpenDisplay(argv[3]) : windows;
+    Display* buttons = argc == 4 && !absolute ? XOpenDisplay(argv[3]) : windows;
     if (!windows || !buttons)
         return 1;
-    const int opcode = selectRawReleases(buttons);
+    const int opcode = absolute ? 0 : selectRawReleases(buttons);
     if (opcode < 0)
         return 1;
     XSelectInput(windows, DefaultRootWindow(windows), SubstructureNotifyMask);
@@ -70,8 +73,9 @@ int main(int argc, char** argv) {
     double releasedAt = -1.0;
     int seen = 0;
     const auto reportIfWanted = [&](const XEvent& ev) {
-        if (ev.type == MapNotify && releasedAt >= 0.0 && hasName(windows, ev.xmap.window, wanted)) {
-            std::printf("%.2f\n", nowMs() - releasedAt);
+        if (ev.type == MapNotify && (absolute || releasedAt >= 0.0) &&
+            hasName(windows, ev.xmap.window, wanted)) {
+            std::printf("%.2f\n", absolute ? nowMs() : nowMs() - releasedAt);
             std::fflush(stdout);
             releasedAt = -1.0;
             ++seen;

@@ -129,13 +129,29 @@ void HoverTooltipController::onSelectionSettled() {
 }
 
 void HoverTooltipController::showPanel(const std::string& text) {
-    panel_->show(text, services_.pointer.position());
+    // Some desktops answer only after a round trip to the compositor.
+    services_.pointer.locate(
+        callbacks_.bind([gesture = gesture_, showing = showing_,
+                         text](HoverTooltipController& c, std::optional<ScreenPoint> where) {
+            c.pointerLocated(gesture, showing, text, where);
+        }));
+}
+
+void HoverTooltipController::pointerLocated(std::uint64_t gesture, std::uint64_t showing,
+                                            const std::string& text,
+                                            std::optional<ScreenPoint> where) {
+    // Whatever hid the pill or ended the gesture while the position was on its way has the last
+    // word; and a pill away from the pointer would show nothing the user asked about.
+    if (!started_ || gesture != gesture_ || showing != showing_ || !where)
+        return;
+    panel_->show(text, *where);
     if (services_.rules.hideAfter)
         hideTimer_ = services_.scheduler.scheduleOnce(
             *services_.rules.hideAfter, callbacks_.bind(&HoverTooltipController::hidePanel));
 }
 
 void HoverTooltipController::hidePanel() {
+    ++showing_;
     hideTimer_.reset();
     panel_->hide();
 }

@@ -67,6 +67,8 @@ private:
     void selectionRead(std::uint64_t gesture, const std::optional<std::string>& selection);
     void onSelectionSettled();
     void showPanel(const std::string& text);
+    void pointerLocated(std::uint64_t gesture, std::uint64_t showing, const std::string& text,
+                        std::optional<ScreenPoint> where);
     void hidePanel();
 
     Services services_;
@@ -77,6 +79,9 @@ private:
     // Moves at every mouse-down and stop, so a selection read that was asked for before then
     // shows nothing when its answer comes.
     std::uint64_t gesture_ = 0;
+    // Moves whenever the pill is hidden, so a pill still waiting for the pointer's position when
+    // something hid it (a press, a selection change, a stop) is dropped when the position comes.
+    std::uint64_t showing_ = 0;
     SelectionFreshness freshness_;
     std::unique_ptr<Timer> lateChangeTimer_;
     // Handlers, tasks and reads hold this weakly, so they do nothing once the controller is gone.

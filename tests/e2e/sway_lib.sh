@@ -33,7 +33,8 @@ sway_drop_privileges() {
     chmod 0700 "$XDG_RUNTIME_DIR"
     E2E_AS_USER=(setpriv --reuid="$uid" --regid="$gid" --clear-groups --)
     local bin
-    for bin in "$STAMPLET_BIN" ${SNI_WATCHER_BIN:+"$SNI_WATCHER_BIN"}; do
+    for bin in "$STAMPLET_BIN" ${SNI_WATCHER_BIN:+"$SNI_WATCHER_BIN"} \
+        ${VIRTUAL_POINTER_BIN:+"$VIRTUAL_POINTER_BIN"}; do
         "${E2E_AS_USER[@]}" test -x "$bin" ||
             fail "$bin is not readable and executable by $user; build outside a private directory"
     done
@@ -41,13 +42,16 @@ sway_drop_privileges() {
 
 # start_sway [CONFIG LINES...]: a headless sway with Xwayland, one 1280x800 output and the given
 # extra configuration. Exports WAYLAND_DISPLAY, DISPLAY and SWAYSOCK for the test's clients.
-# With SWAY_XWAYLAND=disable, sway runs without Xwayland and DISPLAY is unset.
+# With SWAY_XWAYLAND=disable, sway runs without Xwayland and DISPLAY is unset. SWAY_OUTPUTS=2
+# adds a second 1280x800 output to the right of the first.
 start_sway() {
     sway_drop_privileges
+    SWAY_LAYOUT_WIDTH=$((1280 * ${SWAY_OUTPUTS:-1}))
     local config="$E2E_TMP/sway.config" env_file="$E2E_TMP/sway.env"
     rm -f "$env_file"
     {
         echo "output HEADLESS-1 resolution 1280x800 position 0 0"
+        echo "output HEADLESS-2 resolution 1280x800 position 1280 0"
         echo "xwayland ${SWAY_XWAYLAND:-force}"
         echo "default_border none"
         echo "focus_follows_mouse no"
@@ -57,7 +61,7 @@ start_sway() {
     } >"$config"
     chmod a+r "$config"
     env -u DISPLAY -u WAYLAND_DISPLAY WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+        WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS="${SWAY_OUTPUTS:-1}" \
         "${E2E_AS_USER[@]}" sway --unsupported-gpu -c "$config" >"$E2E_TMP/sway.log" 2>&1 &
     SWAY_PID=$!
     E2E_PIDS+=("$SWAY_PID")
@@ -142,4 +146,87 @@ wayland_clipboard_is() {
 wl_copy() {
     printf '%s' "$1" | "${E2E_AS_USER[@]}" wl-copy 2>>"$E2E_TMP/wl-copy.log"
     wait_for 5 wayland_clipboard_is "$1" || fail "wl-copy did not take the clipboard"
+}
+
+# sway_require_virtual_pointer: skips (77) unless the virtual_pointer test tool was built (it
+# needs libwayland-dev); sets VIRTUAL_POINTER_BIN. Call before start_sway.
+sway_require_virtual_pointer() {
+    VIRTUAL_POINTER_BIN="${STAMPLET_BUILD_DIR:?}/tests/virtual_pointer"
+    [ -x "$VIRTUAL_POINTER_BIN" ] ||
+        skip "the virtual_pointer test tool is not built (it needs libwayland-dev)"
+}
+
+# start_virtual_pointer: gives the seat a pointer, which headless sway has none of, and puts it
+# in the middle of the first output. pointer_do drives it. Call after start_sway.
+start_virtual_pointer() {
+    coproc VIRTUAL_POINTER {
+        exec "${E2E_AS_USER[@]}" "$VIRTUAL_POINTER_BIN" "$SWAY_LAYOUT_WIDTH" 800 \
+            2>>"$E2E_TMP/virtual-pointer.log"
+    }
+    E2E_PIDS+=("$VIRTUAL_POINTER_PID")
+    pointer_do move 640 400 ||
+        fail "the virtual pointer did not start: $(tail -n 3 "$E2E_TMP/virtual-pointer.log")"
+}
+
+# pointer_do COMMAND: "move X Y", "press" or "release" (the left button), through the virtual
+# pointer; returns once sway has handled it, with POINTER_SENT_AT set to the CLOCK_MONOTONIC
+# milliseconds at which it was sent.
+pointer_do() {
+    local reply
+    echo "$*" >&"${VIRTUAL_POINTER[1]}"
+    IFS= read -r -t 10 reply <&"${VIRTUAL_POINTER[0]}" || return 1
+    [ "${reply%% *}" = ok ] || return 1
+    POINTER_SENT_AT=${reply#ok }
+}
+
+# pointer_click X Y [COUNT]: COUNT left clicks (default 1) at (X, Y), as one multiple click.
+pointer_click() {
+    local i
+    pointer_do move "$1" "$2" || return 1
+    for ((i = 0; i < ${3:-1}; i++)); do
+        pointer_do press && pointer_do release || return 1
+    done
+}
+
+# pointer_drag X1 Y1 X2 Y2: a left-button drag from (X1, Y1) to (X2, Y2) in a few steps.
+pointer_drag() {
+    pointer_do move "$1" "$2" && pointer_do press || return 1
+    pointer_do move $((($1 + $3) / 2)) $((($2 + $4) / 2)) && pointer_do move "$3" "$4" &&
+        pointer_do release
+}
+
+# start_foot_showing TEXT: foot filling the output, without padding and in a 12 pt monospace
+# font, showing TEXT on its first row at the top of the screen (about 10 pixels a character).
+start_foot_showing() {
+    "${E2E_AS_USER[@]}" foot --app-id stamplet-test-foot --fullscreen -o pad=0x0 \
+        -o font=monospace:size=12 sh -c "printf '%s' '$1'; exec sleep 600" \
+        >"$E2E_TMP/foot.log" 2>&1 &
+    E2E_PIDS+=($!)
+    wait_for 20 sway_has_window stamplet-test-foot || fail "foot did not open a window"
+}
+
+# drag_first_word: a drag over the first ten characters of foot's first row. foot sets the
+# primary selection at the release.
+drag_first_word() {
+    pointer_drag 1 8 95 8
+}
+
+# The selection tooltip's pill for 1700000000: Stamplet's window on Xwayland named after the ISO
+# text, mapped.
+SWAY_PILL_TEXT=2023-11-14T22:13:20Z
+sway_pill_window() {
+    "${E2E_AS_USER[@]}" xdotool search --onlyvisible --name "^${SWAY_PILL_TEXT}\$" 2>/dev/null |
+        head -n1
+}
+sway_pill_is_visible() { [ -n "$(sway_pill_window)" ]; }
+sway_pill_is_hidden() { ! sway_pill_is_visible; }
+
+# wayland_primary_is TEXT: a Wayland client pasting the primary selection now gets exactly TEXT.
+wayland_primary_is() {
+    [ "$(timeout 5 "${E2E_AS_USER[@]}" wl-paste --primary --no-newline 2>/dev/null)" = "$1" ]
+}
+
+# wl_copy_primary TEXT: another client takes the primary selection with TEXT.
+wl_copy_primary() {
+    printf '%s' "$1" | "${E2E_AS_USER[@]}" wl-copy --primary 2>>"$E2E_TMP/wl-copy.log"
 }

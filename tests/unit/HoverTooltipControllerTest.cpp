@@ -84,10 +84,34 @@ public:
     int reads = 0;
 };
 
+// Answers at once, or, with `answerAfter` set, that long later through the scheduler, as a
+// compositor that is asked would; the answer is the position of that moment, or nothing when
+// `known` is false then.
 class FakePointer : public PointerLocator {
 public:
-    ScreenPoint position() const override { return where; }
+    explicit FakePointer(Scheduler& scheduler) : scheduler_(scheduler) {}
+
+    void locate(Handler handler) override {
+        ++asked;
+        if (!answerAfter) {
+            answer(handler);
+            return;
+        }
+        scheduler_.runAfter(*answerAfter,
+                            [this, handler = std::move(handler)] { answer(handler); });
+    }
+
     ScreenPoint where{500, 300};
+    bool known = true;
+    std::optional<std::chrono::milliseconds> answerAfter;
+    int asked = 0;
+
+private:
+    void answer(const Handler& handler) const {
+        handler(known ? std::optional<ScreenPoint>(where) : std::nullopt);
+    }
+
+    Scheduler& scheduler_;
 };
 
 // What the panel was asked to do; it outlives the panel, which the controller owns.
@@ -135,7 +159,7 @@ protected:
     testing::ManualScheduler scheduler;
     FakeMouseMonitor mouse;
     FakeSelection selection;
-    FakePointer pointer;
+    FakePointer pointer{scheduler};
     bool enabled = true;
     std::shared_ptr<PanelLog> panel = std::make_shared<PanelLog>();
     std::unique_ptr<HoverTooltipController> controller;
@@ -526,6 +550,64 @@ TEST_F(SettledSelectionTest, StopForgetsAPendingSettleAndHides) {
     EXPECT_EQ(panel->shows.size(), 1u);
     EXPECT_FALSE(panel->visible);
     EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+// Where the compositor has to be asked for the pointer, the pill waits for its answer.
+class LateLocatorTest : public SettledSelectionTest {
+protected:
+    LateLocatorTest() { pointer.answerAfter = 20ms; }
+};
+
+TEST_F(LateLocatorTest, ThePillShowsWhereThePointerIsWhenTheAnswerComes) {
+    selectAndSettle("1700000000");
+    EXPECT_EQ(pointer.asked, 1);
+    EXPECT_TRUE(panel->shows.empty());
+    pointer.where = {90, 45};
+    scheduler.advance(20ms);
+    ASSERT_EQ(panel->shows.size(), 1u);
+    EXPECT_EQ(panel->shows[0].second, (ScreenPoint{90, 45}));
+    scheduler.advance(TooltipSessionRules::unseenPressTimeout - 1ms);
+    EXPECT_TRUE(panel->visible) << "the timeout counts from the show";
+    scheduler.advance(1ms);
+    EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(LateLocatorTest, WhatHidesThePillMeanwhileDropsIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"a press", [&] { mouse.press(); }},
+        {"a selection change", [&] { selection.select("1700000001"); }},
+        {"a stop", [&] { controller->stop(); }},
+        {"the controller going", [&] { controller.reset(); }},
+    };
+    for (const auto& [what, act] : cases) {
+        makeController(TooltipSessionRules::waylandWithoutButtons());
+        controller->start();
+        panel->shows.clear();
+        const int askedBefore = pointer.asked;
+        selectAndSettle("1700000000");
+        ASSERT_EQ(pointer.asked, askedBefore + 1) << what;
+        act();
+        scheduler.advance(20ms);
+        EXPECT_TRUE(panel->shows.empty()) << what;
+        EXPECT_FALSE(panel->visible) << what;
+    }
+}
+
+TEST_F(LateLocatorTest, NoPositionNoPill) {
+    pointer.known = false;
+    selectAndSettle("1700000000");
+    scheduler.advance(20ms);
+    EXPECT_TRUE(panel->shows.empty());
+    EXPECT_EQ(scheduler.pendingCount(), 0u) << "no timeout for a pill that was not shown";
+
+    pointer.known = true;
+    selectAndSettle("1700000001");
+    scheduler.advance(20ms);
+    EXPECT_EQ(panel->shows.size(), 1u) << "the next selection asks again";
 }
 
 // A Wayland session that reports every press and release (GNOME with the extension): the X11

@@ -105,8 +105,9 @@ void GnomeShellPointerWatch::removeMonitor(Token token) {
     monitors_.erase(token);
 }
 
-ScreenPoint GnomeShellPointerWatch::position() const {
-    return {static_cast<double>(lastPosition_.x()), static_cast<double>(lastPosition_.y())};
+void GnomeShellPointerWatch::locate(Handler handler) {
+    handler(ScreenPoint{static_cast<double>(lastPosition_.x()),
+                        static_cast<double>(lastPosition_.y())});
 }
 
 void GnomeShellPointerWatch::dispatch(MouseEventKind kind, QPoint where) {

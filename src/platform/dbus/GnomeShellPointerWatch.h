@@ -53,7 +53,8 @@ public:
     std::optional<Token> addMonitor(MouseEventKind kind, std::function<void()> handler) override;
     void removeMonitor(Token token) override;
 
-    ScreenPoint position() const override;
+    // The position of the latest press or release the extension reported, answered at once.
+    void locate(Handler handler) override;
 
 private Q_SLOTS:
     void onPressed(int x, int y);

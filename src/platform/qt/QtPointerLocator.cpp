@@ -4,9 +4,9 @@
 
 namespace stamplet {
 
-ScreenPoint QtPointerLocator::position() const {
+void QtPointerLocator::locate(Handler handler) {
     const QPoint pos = QCursor::pos();
-    return {static_cast<double>(pos.x()), static_cast<double>(pos.y())};
+    handler(ScreenPoint{static_cast<double>(pos.x()), static_cast<double>(pos.y())});
 }
 
 } // namespace stamplet

@@ -4,10 +4,10 @@
 
 namespace stamplet {
 
-// The pointer position from Qt (QCursor::pos).
+// The pointer position from Qt (QCursor::pos), answered at once.
 class QtPointerLocator : public PointerLocator {
 public:
-    ScreenPoint position() const override;
+    void locate(Handler handler) override;
 };
 
 } // namespace stamplet

@@ -57,11 +57,16 @@ void* WaylandConnection::bind(const wl_interface* interface, std::uint32_t minVe
     const auto offered = global(interface->name);
     if (!offered || offered->version < minVersion)
         return nullptr;
+    return bind(*offered, interface, maxVersion, boundVersion);
+}
+
+void* WaylandConnection::bind(const Global& global, const wl_interface* interface,
+                              std::uint32_t maxVersion, std::uint32_t* boundVersion) {
     const std::uint32_t version =
-        std::min({offered->version, maxVersion, static_cast<std::uint32_t>(interface->version)});
+        std::min({global.version, maxVersion, static_cast<std::uint32_t>(interface->version)});
     if (boundVersion)
         *boundVersion = version;
-    return wl_registry_bind(registry_, offered->name, interface, version);
+    return wl_registry_bind(registry_, global.name, interface, version);
 }
 
 bool WaylandConnection::roundtrip() {

@@ -42,6 +42,10 @@ public:
     // minVersion; nullptr when the compositor offers none. The caller owns the proxy.
     void* bind(const wl_interface* interface, std::uint32_t minVersion, std::uint32_t maxVersion,
                std::uint32_t* boundVersion = nullptr);
+    // Binds this one global (of which there may be several, like outputs) at the highest version
+    // both sides know, up to maxVersion. The caller owns the proxy.
+    void* bind(const Global& global, const wl_interface* interface, std::uint32_t maxVersion,
+               std::uint32_t* boundVersion = nullptr);
 
     // Waits until the compositor has handled every request sent so far and its answers are
     // dispatched. Blocks: for start-up only.

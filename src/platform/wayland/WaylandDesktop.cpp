@@ -3,6 +3,7 @@
 #include "platform/wayland/DataControlSelections.h"
 #include "platform/wayland/WaylandClipboard.h"
 #include "platform/wayland/WaylandConnection.h"
+#include "platform/wayland/WaylandPointerLocator.h"
 #include "platform/wayland/WaylandPrimarySelection.h"
 
 #include <QGuiApplication>
@@ -17,12 +18,15 @@ WaylandDesktop::WaylandDesktop() : connection_(WaylandConnection::open()) {
     if (!selections_)
         return;
     clipboard_ = std::make_unique<WaylandClipboard>(*selections_);
-    if (selections_->hasPrimarySelection())
+    if (selections_->hasPrimarySelection()) {
         primarySelection_ = std::make_unique<WaylandPrimarySelection>(*selections_);
+        pointer_ = WaylandPointerLocator::create(*connection_, x11_.scheduler());
+    }
 }
 
 WaylandDesktop::~WaylandDesktop() {
     // The ports go before the selections they view, the selections before the connection.
+    pointer_.reset();
     primarySelection_.reset();
     clipboard_.reset();
     selections_.reset();
@@ -40,13 +44,32 @@ SelectionReader& WaylandDesktop::selectionReader() {
                              : x11_.selectionReader();
 }
 
+PointerLocator& WaylandDesktop::pointerLocator() {
+    return followsSelectionsThroughCompositor() ? static_cast<PointerLocator&>(*pointer_)
+                                                : x11_.pointerLocator();
+}
+
+bool WaylandDesktop::followsSelectionsThroughCompositor() const {
+    return primarySelection_ && pointer_;
+}
+
 SelectionTooltipSupport WaylandDesktop::selectionTooltipSupport() const {
+    const bool qtOnX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (followsSelectionsThroughCompositor()) {
+        // The pill is today's window, which Xwayland places at layout coordinates.
+        if (qtOnX11)
+            return {true, {}, TooltipSessionRules::waylandWithoutButtons()};
+        return {false, "Stamplet: the selection tooltip shows its pill through Xwayland, which "
+                       "does not run; it stays off."};
+    }
     if (!selections_)
         return {false, "Stamplet: this Wayland compositor offers no data-control and no X server "
                        "runs, so copies made in other apps and selections are not seen; the tray "
                        "and the settings work."};
+    // Without layer-shell (or the primary selection in data-control), only what Xwayland sees:
+    // selections ended by a release in an X11 window.
     SelectionTooltipSupport support = x11_.selectionTooltipSupport();
-    if (!support.available && QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!support.available && !qtOnX11)
         support.reason = "Stamplet: the selection tooltip needs Xwayland in a Wayland session; "
                          "it stays off.";
     return support;

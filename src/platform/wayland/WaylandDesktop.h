@@ -11,16 +11,19 @@ namespace stamplet {
 class DataControlSelections;
 class WaylandConnection;
 class WaylandClipboard;
+class WaylandPointerLocator;
 class WaylandPrimarySelection;
 
 // A Wayland session. The clipboard and the primary selection go through the compositor's
 // data-control protocol on a connection of our own, so copies in any app are seen whichever has
-// focus, and the click-to-copy reaches every app. Everything else is as in an X11 session where
-// Xwayland runs (Qt on xcb: the tray item over D-Bus or XEmbed, the pill, XInput 2 for X11
-// windows); without Xwayland Qt runs on its wayland plugin, and the tray and the settings work
-// the same way. Without data-control (and so without an X server, or the X11 desktop would have
-// been chosen) the clipboard falls back to Qt's, and the one line about the selection tooltip
-// says what will not work.
+// focus, and the click-to-copy reaches every app. Where the compositor also offers layer-shell
+// (wlroots compositors, KDE Plasma), the selection tooltip works in every app: a settled primary
+// selection is the trigger, and the pointer comes from a one-shot layer-shell surface. Everything
+// else is as in an X11 session where Xwayland runs (Qt on xcb: the tray item over D-Bus or
+// XEmbed, the pill, XInput 2 for presses in X11 windows); without Xwayland Qt runs on its wayland
+// plugin, and the tray and the settings work the same way. Without data-control (and so without an
+// X server, or the X11 desktop would have been chosen) the clipboard falls back to Qt's, and the
+// one line about the selection tooltip says what will not work.
 class WaylandDesktop : public Desktop {
 public:
     WaylandDesktop();
@@ -33,7 +36,7 @@ public:
     Clipboard& clipboard() override;
     SelectionReader& selectionReader() override;
     MouseMonitor& mouseMonitor() override { return x11_.mouseMonitor(); }
-    PointerLocator& pointerLocator() override { return x11_.pointerLocator(); }
+    PointerLocator& pointerLocator() override;
     LoginItem& loginItem() override { return x11_.loginItem(); }
     SystemLog& systemLog() override { return x11_.systemLog(); }
 
@@ -47,6 +50,9 @@ public:
     }
 
 private:
+    // The selection and the pointer come from the compositor itself, whatever app has focus.
+    bool followsSelectionsThroughCompositor() const;
+
     // The pieces a Wayland session shares with X11 through Xwayland; where no X server runs they
     // stay inert.
     X11Desktop x11_;
@@ -54,6 +60,7 @@ private:
     std::unique_ptr<DataControlSelections> selections_;
     std::unique_ptr<WaylandClipboard> clipboard_;
     std::unique_ptr<WaylandPrimarySelection> primarySelection_;
+    std::unique_ptr<WaylandPointerLocator> pointer_;
 };
 
 } // namespace stamplet

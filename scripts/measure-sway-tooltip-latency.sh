@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Measures the selection tooltip's latency in a headless sway session: from the left-button
+# release that ends a drag over a timestamp in foot (a native Wayland client), sent through a
+# virtual pointer, to the pill's window being mapped on sway's Xwayland. Both are CLOCK_MONOTONIC
+# times on this machine: the virtual pointer's when it sends the release, the probe's when the
+# map reaches it. The 60 ms that the selection must stay unchanged are part of it. Prints every
+# sample and the median; the target is a median of at most 100 ms.
+#
+# Usage: scripts/measure-sway-tooltip-latency.sh [SAMPLES]
+#   STAMPLET_BIN        the program to measure (default: an optimised build in build-latency)
+#   STAMPLET_BUILD_DIR  where the virtual_pointer test tool is (default: build-latency)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+samples=${1:-20}
+
+if [ -z "${STAMPLET_BIN:-}" ]; then
+    cmake -S . -B build-latency -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build build-latency --target stamplet virtual_pointer >/dev/null
+    export STAMPLET_BIN=$root/build-latency/src/app/stamplet
+    export STAMPLET_BUILD_DIR=$root/build-latency
+fi
+export STAMPLET_BUILD_DIR=${STAMPLET_BUILD_DIR:-$root/build-latency}
+
+source "$root/tests/e2e/lib.sh"
+source "$root/tests/e2e/sway_lib.sh"
+sway_require foot wl-copy xdotool
+sway_require_virtual_pointer
+
+probe=$E2E_TMP/tooltip-latency-probe
+c++ -std=c++20 -O2 -o "$probe" "$root/scripts/tooltip-latency-probe.cpp" -lX11 -lXi
+chmod a+rx "$probe"
+
+start_sway
+start_virtual_pointer
+start_foot_showing '1700000000 prose'
+start_stamplet
+
+show_pill() {
+    drag_first_word
+    wait_for 3 sway_pill_is_visible
+}
+wait_for 30 show_pill || fail "no pill appeared"
+
+"${E2E_AS_USER[@]}" "$probe" "$SWAY_PILL_TEXT" "$samples" - >"$E2E_TMP/maps.txt" &
+probe_pid=$!
+E2E_PIDS+=("$probe_pid")
+wait_for 10 grep -q ready "$E2E_TMP/maps.txt" || fail "the probe did not start"
+
+maps_seen() { [ "$(grep -vc ready "$E2E_TMP/maps.txt")" -ge "$1" ]; }
+: >"$E2E_TMP/latency.txt"
+for i in $(seq 1 "$samples"); do
+    # Another client's selection takes the pill away before each drag.
+    wl_copy_primary 'some prose'
+    wait_for 5 sway_pill_is_hidden || fail "sample $i: the pill did not hide"
+    drag_first_word || fail "sample $i: the virtual pointer stopped"
+    released_at=$POINTER_SENT_AT
+    wait_for 5 maps_seen "$i" || fail "sample $i: no pill"
+    mapped_at=$(grep -v ready "$E2E_TMP/maps.txt" | sed -n "${i}p")
+    awk -v a="$mapped_at" -v r="$released_at" 'BEGIN { printf "%.1f\n", a - r }' \
+        >>"$E2E_TMP/latency.txt"
+done
+
+sort -n "$E2E_TMP/latency.txt" >"$E2E_TMP/sorted.txt"
+echo "release -> pill mapped, ms (sorted):" $(cat "$E2E_TMP/sorted.txt")
+count=$(wc -l <"$E2E_TMP/sorted.txt")
+median=$(awk -v n="$count" 'NR == int((n + 1) / 2) { a = $1 } NR == int(n / 2) + 1 { b = $1 }
+    END { printf "%.1f", (a + b) / 2 }' "$E2E_TMP/sorted.txt")
+echo "median: $median ms over $count samples (target: at most 100 ms)"
+awk -v m="$median" 'BEGIN { exit !(m <= 100) }'
