@@ -40,7 +40,10 @@ require_tools() {
 }
 
 e2e_cleanup() {
-    local pid
+    local status=$? pid
+    if ((status != 0 && status != 77)); then
+        report_stamplet_state
+    fi
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${E2E_PIDS[i]}
         kill "$pid" 2>/dev/null || true
@@ -52,22 +55,68 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# report_stamplet_state: after a failure, says whether the program is still running and what it
+# printed on standard error (its own messages only: it never prints clipboard contents), since a
+# crash shows up in a test only as a condition that is never met.
+report_stamplet_state() {
+    [ -n "${STAMPLET_PID:-}" ] || return 0
+    if kill -0 "$STAMPLET_PID" 2>/dev/null; then
+        echo "stamplet (pid $STAMPLET_PID) is still running" >&2
+    else
+        local exit_status=0
+        wait "$STAMPLET_PID" 2>/dev/null || exit_status=$?
+        # 127: the test has already collected the status.
+        if ((exit_status == 127)); then
+            echo "stamplet (pid $STAMPLET_PID) has ended" >&2
+        else
+            echo "stamplet (pid $STAMPLET_PID) has ended with status $exit_status" >&2
+        fi
+    fi
+    if [ -s "$E2E_TMP/stamplet.err" ]; then
+        echo "--- the last lines stamplet printed on standard error:" >&2
+        tail -n 40 "$E2E_TMP/stamplet.err" >&2
+    fi
+}
+
 fail() {
+    # Inside wait_for standard error goes nowhere; the reason for a failure must still be seen.
+    if [ -n "${E2E_TEST_STDERR:-}" ]; then
+        exec 2>&"$E2E_TEST_STDERR"
+    fi
     echo "FAIL: $*" >&2
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the deadline passes.
+# now_ms: the time in milliseconds. ($SECONDS counts whole seconds, which would cut a short
+# deadline to anything between no time and the full one.)
+now_ms() {
+    local now=${EPOCHREALTIME/[.,]/}
+    echo $((now / 1000))
+}
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the deadline passes. The
+# deadline is a ceiling for a loaded machine and a sanitizer build, not the expected time. The
+# command's own output is hidden; a fail() inside it still reports.
 wait_for() {
     local seconds=$1
     shift
-    local deadline=$((SECONDS + seconds))
+    local deadline=$(($(now_ms) + seconds * 1000)) result=0 outermost=0
+    if [ -z "${E2E_TEST_STDERR:-}" ]; then
+        exec {E2E_TEST_STDERR}>&2
+        outermost=1
+    fi
     until "$@" >/dev/null 2>&1; do
-        if ((SECONDS >= deadline)); then
-            return 1
+        if (($(now_ms) >= deadline)); then
+            result=1
+            break
         fi
         sleep 0.05
     done
+    if ((outermost)); then
+        exec {E2E_TEST_STDERR}>&-
+        unset E2E_TEST_STDERR
+    fi
+    return "$result"
 }
 
 # start_xvfb [WxHxD]: starts a private X server and exports DISPLAY.
@@ -125,7 +174,7 @@ clipboard_is() {
 copy_text() {
     printf '%s' "$1" | "${E2E_AS_USER[@]}" xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    wait_for 5 clipboard_is "$1" || fail "xclip did not take the clipboard"
+    wait_for 30 clipboard_is "$1" || fail "xclip did not take the clipboard"
 }
 
 # wait_status PID: waits for PID, a child of this shell, and sets EXIT_STATUS to its exit
@@ -135,12 +184,15 @@ wait_status() {
     wait "$1" || EXIT_STATUS=$?
 }
 
-# tray_icon_center: prints "X Y", the centre of Stamplet's icon in the XEmbed tray.
+# tray_icon_center: prints "X Y", the centre of Stamplet's icon in the XEmbed tray: a small
+# window of the program that is shown and embedded, that is, not a child of the root window as
+# the program's own small windows (a tooltip) are.
 tray_icon_center() {
     local id info x y w h
     for id in $(xdotool search --classname '^stamplet$' 2>/dev/null); do
-        info=$(xwininfo -id "$id" 2>/dev/null) || continue
+        info=$(xwininfo -stats -tree -id "$id" 2>/dev/null) || continue
         grep -q 'Map State: IsViewable' <<<"$info" || continue
+        grep -q 'Parent window id: .*(the root window)' <<<"$info" && continue
         x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
         y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
         w=$(awk '/Width:/ {print $2}' <<<"$info")
@@ -153,10 +205,11 @@ tray_icon_center() {
     return 1
 }
 
-# click_tray_icon BUTTON: clicks Stamplet's tray icon with mouse button 1, 2 or 3.
+# click_tray_icon BUTTON: clicks Stamplet's tray icon with mouse button 1, 2 or 3; fails (for
+# the caller's wait_for to try again) while no icon is shown.
 click_tray_icon() {
     local position
-    position=$(tray_icon_center) || fail "Stamplet's tray icon is not shown"
+    position=$(tray_icon_center) || return 1
     # shellcheck disable=SC2086
     xdotool mousemove $position click "$1"
 }
@@ -170,31 +223,49 @@ wait_for_tray_icon() {
 # taller than the tray icon and the tooltip pill (the settings window is managed, not
 # override-redirect).
 menu_is_open() {
+    [ -n "$(menu_window)" ]
+}
+
+# menu_window: prints the id of the open popup menu's window (see menu_is_open).
+menu_window() {
     local id
     for id in $(xdotool search --onlyvisible --classname '^stamplet$' 2>/dev/null); do
-        xwininfo -id "$id" 2>/dev/null | awk '
+        if xwininfo -id "$id" 2>/dev/null | awk '
             /Width:/ {w = $2} /Height:/ {h = $2} /Override Redirect State: yes/ {o = 1}
-            END {exit !(o && w > 100 && h > 60)}' && return 0
+            END {exit !(o && w > 100 && h > 60)}'; then
+            echo "$id"
+            return 0
+        fi
     done
     return 1
+}
+
+# menu_has_keyboard: the open menu has the keyboard focus, so keys sent now reach it. The
+# program maps the menu a moment before it takes the focus; keys in between are lost.
+menu_has_keyboard() {
+    local menu
+    menu=$(menu_window) || return 1
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$menu" ]
 }
 
 # choose_menu_item KEYS...: opens the tray menu with a right click and picks an item by keys
 # (Down selects from the top, Up from the bottom).
 choose_menu_item() {
     open_tray_menu
-    xdotool key "$@" Return
+    xdotool key "$@" Return || fail "xdotool could not press $* Return"
 }
 
-# open_tray_menu: right-clicks the tray icon until its menu is open. A click that lands while
-# the icon is still being embedded, or while a closing menu still holds the pointer, is lost.
+# open_tray_menu: right-clicks the tray icon until its menu is open and takes keys. A click that
+# lands while the icon is still being embedded, or while a closing menu still holds the pointer,
+# is lost.
 open_tray_menu() {
     try_open_tray_menu() {
         menu_is_open && return 0
         click_tray_icon 3
-        wait_for 3 menu_is_open
+        wait_for 5 menu_is_open
     }
-    wait_for 20 try_open_tray_menu || fail "the tray menu did not open"
+    wait_for 30 try_open_tray_menu || fail "the tray menu did not open"
+    wait_for 30 menu_has_keyboard || fail "the tray menu did not take the keyboard focus"
 }
 
 # process_is_gone PID

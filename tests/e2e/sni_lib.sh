@@ -73,3 +73,34 @@ menu_summary() {
             (.[1]["toggle-type"].data // "-"), ((.[1]["toggle-state"].data // "-") | tostring)]
         | join("|")'
 }
+
+# start_bus_log: records every message on the test's session bus from now on, one JSON object a
+# line, so a test can check what the item announced and when, however briefly it showed.
+start_bus_log() {
+    BUS_LOG="$E2E_TMP/bus.json"
+    "${E2E_AS_USER[@]}" busctl --user --json=short monitor >"$BUS_LOG" 2>"$E2E_TMP/bus-monitor.err" &
+    E2E_PIDS+=($!)
+    wait_for 20 grep -q 'Monitoring' "$E2E_TMP/bus-monitor.err" || fail "busctl monitor did not start"
+}
+
+# announced_labels SINCE_MS: one line for each label the item announced (PropertiesChanged)
+# since SINCE_MS (a now_ms time): "MS<tab>TOOLTIP TITLE<tab>LABEL", the label last so that
+# without_padding can take its padding off.
+announced_labels() {
+    jq -R -r --argjson since "$(($1 * 1000))" '
+        fromjson? | select(.type == "signal" and .path == "/StatusNotifierItem"
+            and .member == "PropertiesChanged" and .["timestamp-realtime"] >= $since)
+        | (.["timestamp-realtime"] / 1000 | floor) as $ms | .payload.data
+        | select(.[0] == "org.kde.StatusNotifierItem" and (.[1] | has("XAyatanaLabel")))
+        | [($ms | tostring), (.[1].ToolTip.data[2] // "-"), .[1].XAyatanaLabel.data]
+        | join("\t")' "$BUS_LOG" | without_padding
+}
+
+# copy_confirmed SINCE_MS LABEL: since SINCE_MS the item announced the confirmation (label
+# " ✓ copied", tooltip title "✓ copied") and after it LABEL again; prints the times of both.
+copy_confirmed() {
+    announced_labels "$1" | awk -F '\t' -v label="$2" '
+        !start && $2 == "✓ copied" && $3 == " ✓ copied" {start = $1; next}
+        start && $3 == label {print start, $1; found = 1; exit}
+        END {exit !found}'
+}

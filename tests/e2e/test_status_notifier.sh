@@ -24,7 +24,7 @@ sizes=$(item_property IconPixmap | jq -c '[.[] | [.[0], .[1], (.[2] | length)]]'
 label_is "" || fail "the label is not empty before anything was copied"
 
 copy_text 1700000000
-wait_for 10 label_is " 2023-11-14T22:13:20Z" || fail "the label does not show the copied value"
+wait_for 20 label_is " 2023-11-14T22:13:20Z" || fail "the label does not show the copied value"
 tooltip_title_is "2023-11-14T22:13:20Z" || fail "the tooltip does not show the copied value"
 # Below it, the details: the kind, the local time in the program's zone and how long ago.
 details=$(item_property ToolTip | jq -r '.[3]')
@@ -32,25 +32,28 @@ details=$(item_property ToolTip | jq -r '.[3]')
 Local: 2023-11-15T03:43:20+05:30 (IST)" ] || fail "the tooltip's details are: $details"
 grep -Eq '^When: [0-9]+ years? ago$' <<<"$details" || fail "the tooltip says no distance: $details"
 
-# Activate (the left click) copies and confirms for about one second.
-flash_start=$(date +%s%N)
+# Activate (the left click) copies; the label and the tooltip confirm for about one second. What
+# the item announced is read from the bus afterwards: polling its properties, one busctl run each,
+# can miss the whole second on a loaded machine.
+start_bus_log
+activated_at=$(now_ms)
 call_item Activate ii 0 0
-wait_for 5 clipboard_is 2023-11-14T22:13:20Z || fail "Activate did not copy 2023-11-14T22:13:20Z"
-wait_for 2 label_reads " ✓ copied" || fail "the label did not confirm the copy"
-wait_for 5 label_is " 2023-11-14T22:13:20Z" || fail "the label did not return to the value"
-flash_ms=$((($(date +%s%N) - flash_start) / 1000000))
+wait_for 20 clipboard_is 2023-11-14T22:13:20Z || fail "Activate did not copy 2023-11-14T22:13:20Z"
+wait_for 20 copy_confirmed "$activated_at" " 2023-11-14T22:13:20Z" ||
+    fail "no confirmation, then the value, in the label and tooltip; announced: $(announced_labels "$activated_at")"
+read -r flash_start flash_end < <(copy_confirmed "$activated_at" " 2023-11-14T22:13:20Z") ||
+    fail "the confirmation was announced, then not found again"
+flash_ms=$((flash_end - flash_start))
 ((flash_ms >= 900 && flash_ms <= 4000)) || fail "the confirmation lasted ${flash_ms} ms, not about 1 s"
-echo "from Activate to the value again: ${flash_ms} ms"
-# The tooltip confirms too (looked at on a click of its own: one D-Bus read each, under load,
-# can take a good part of the second the confirmation lasts).
-call_item Activate ii 0 0
-wait_for 2 tooltip_title_is "✓ copied" || fail "the tooltip did not confirm the copy"
+echo "the confirmation lasted ${flash_ms} ms"
+label_is " 2023-11-14T22:13:20Z" || fail "the label did not return to the value"
+tooltip_title_is "2023-11-14T22:13:20Z" || fail "the tooltip did not return to the value"
 
 # The middle click (SecondaryActivate) copies as well.
 copy_text 1700000060
-wait_for 10 label_is " 2023-11-14T22:14:20Z" || fail "the label did not take the new value"
+wait_for 20 label_is " 2023-11-14T22:14:20Z" || fail "the label did not take the new value"
 call_item SecondaryActivate ii 0 0
-wait_for 5 clipboard_is 2023-11-14T22:14:20Z || fail "SecondaryActivate did not copy"
+wait_for 20 clipboard_is 2023-11-14T22:14:20Z || fail "SecondaryActivate did not copy"
 
 # The menu: six items in order, with the check mark read afresh when the panel opens it.
 expected_menu="1|standard|Launch at login|checkmark|0
@@ -67,12 +70,12 @@ call_menu AboutToShow i 0 >/dev/null || fail "AboutToShow failed"
 dbus-monitor --session "type='signal',interface='$MENU_INTERFACE',member='ItemsPropertiesUpdated'" \
     >"$E2E_TMP/menu-signals.log" 2>&1 &
 E2E_PIDS+=($!)
-wait_for 5 grep -q NameAcquired "$E2E_TMP/menu-signals.log" || fail "dbus-monitor did not start"
+wait_for 20 grep -q NameAcquired "$E2E_TMP/menu-signals.log" || fail "dbus-monitor did not start"
 call_menu Event isvu 1 clicked i 0 0 >/dev/null || fail "Event on Launch at login failed"
 autostart_file="$XDG_CONFIG_HOME/autostart/stamplet.desktop"
-wait_for 5 test -e "$autostart_file" || fail "Launch at login wrote no autostart entry"
+wait_for 20 test -e "$autostart_file" || fail "Launch at login wrote no autostart entry"
 toggle_announced() { grep -A3 '"toggle-state"' "$E2E_TMP/menu-signals.log" | grep -q 'int32 1'; }
-wait_for 5 toggle_announced || fail "the check mark's change was not announced"
+wait_for 20 toggle_announced || fail "the check mark's change was not announced"
 [ "$(menu_summary | head -n1)" = "1|standard|Launch at login|checkmark|1" ] ||
     fail "the check mark is not set after enabling launch at login"
 # Bad ids get an error, not a crash.
@@ -81,7 +84,7 @@ wait_for 5 toggle_announced || fail "the check mark's change was not announced"
 
 # A panel that draws no menu of its own asks for ours with ContextMenu.
 call_item ContextMenu ii 200 200
-wait_for 10 menu_is_open || fail "ContextMenu showed no menu"
+wait_for 20 menu_is_open || fail "ContextMenu showed no menu"
 xdotool key Escape
 wait_for 10 menu_is_closed || fail "the menu did not close"
 
@@ -90,11 +93,11 @@ stop_watcher
 start_watcher
 wait_for_item
 # The copy confirmation of the middle click above may still be showing; it ends within a second.
-wait_for 5 label_is " 2023-11-14T22:14:20Z" || fail "the label was lost across the watcher restart: $(item_property XAyatanaLabel)"
+wait_for 20 label_is " 2023-11-14T22:14:20Z" || fail "the label was lost across the watcher restart: $(item_property XAyatanaLabel)"
 
 # "Quit Stamplet" from the panel's menu ends the program normally.
 call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
-wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
+wait_for 20 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
 wait_status "$STAMPLET_PID"
 status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "Quit Stamplet exited with status $status"
