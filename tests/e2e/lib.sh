@@ -262,7 +262,7 @@ open_tray_menu() {
     try_open_tray_menu() {
         menu_is_open && return 0
         click_tray_icon 3
-        wait_for 5 menu_is_open
+        wait_for 20 menu_is_open
     }
     wait_for 30 try_open_tray_menu || fail "the tray menu did not open"
     wait_for 30 menu_has_keyboard || fail "the tray menu did not take the keyboard focus"

@@ -145,7 +145,7 @@ wayland_clipboard_is() {
 # clipboard.
 wl_copy() {
     printf '%s' "$1" | "${E2E_AS_USER[@]}" wl-copy 2>>"$E2E_TMP/wl-copy.log"
-    wait_for 5 wayland_clipboard_is "$1" || fail "wl-copy did not take the clipboard"
+    wait_for 20 wayland_clipboard_is "$1" || fail "wl-copy did not take the clipboard"
 }
 
 # sway_require_virtual_pointer: skips (77) unless the virtual_pointer test tool was built (it

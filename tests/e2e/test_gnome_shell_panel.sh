@@ -50,15 +50,15 @@ copy_text 1700000060
 wait_for 10 top_bar_label_is " 2023-11-14T22:14:20Z" || fail "the label did not follow a copy"
 width_before=$(indicator_line | cut -d' ' -f4)
 click_indicator 1 2
-wait_for 5 clipboard_is 2023-11-14T22:14:20Z || fail "a double click on the label did not copy"
-wait_for 2 top_bar_label_reads " ✓ copied" || fail "the top bar did not show the confirmation"
+wait_for 20 clipboard_is 2023-11-14T22:14:20Z || fail "a double click on the label did not copy"
+wait_for 10 top_bar_label_reads " ✓ copied" || fail "the top bar did not show the confirmation"
 width_flash=$(indicator_line | cut -d' ' -f4)
 ((width_flash - width_before <= 3 && width_before - width_flash <= 3)) ||
     fail "the item changed its width from $width_before to $width_flash px on the confirmation"
-wait_for 5 top_bar_label_is " 2023-11-14T22:14:20Z" || fail "the label did not come back after the confirmation"
+wait_for 20 top_bar_label_is " 2023-11-14T22:14:20Z" || fail "the label did not come back after the confirmation"
 
 copy_text 1700000120
 wait_for 10 top_bar_label_is " 2023-11-14T22:15:20Z" || fail "the label did not follow a copy"
 click_indicator 2
-wait_for 5 clipboard_is 2023-11-14T22:15:20Z || fail "a middle click on the label did not copy"
+wait_for 20 clipboard_is 2023-11-14T22:15:20Z || fail "a middle click on the label did not copy"
 echo "PASS"

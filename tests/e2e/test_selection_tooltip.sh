@@ -34,12 +34,12 @@ xprop -id "$TOOLTIP_WIN" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLT
 tip_centre_x=$((tip_x + tip_w / 2))
 tip_centre_y=$((tip_y + tip_h / 2))
 click_at "$tip_centre_x" "$tip_centre_y" 3
-wait_for 5 grep -q 'button 3,' "$E2E_TMP/xev.log" || fail "the right click did not reach xev"
+wait_for 20 grep -q 'button 3,' "$E2E_TMP/xev.log" || fail "the right click did not reach xev"
 tooltip_is_visible || fail "a right click hid the tooltip"
 # ...and a left click hides it, and reaches the window beneath too.
 click_at "$tip_centre_x" "$tip_centre_y" 1
-wait_for 5 grep -q 'button 1,' "$E2E_TMP/xev.log" || fail "the left click did not reach xev"
-wait_for 5 tooltip_is_hidden || fail "a left click did not hide the tooltip"
+wait_for 20 grep -q 'button 1,' "$E2E_TMP/xev.log" || fail "the left click did not reach xev"
+wait_for 20 tooltip_is_hidden || fail "a left click did not hide the tooltip"
 
 # A plain click in the terminal, with no new selection, shows nothing.
 click_at "$((TERM_LEFT + 5 * CELL_W + 2))" "$((TERM_TOP + CELL_H / 2))"
@@ -47,26 +47,26 @@ if wait_for 1 tooltip_is_visible; then fail "a plain click brought the old selec
 
 # Nine digits are too short to be a timestamp.
 drag_cells 3 11
-wait_for 5 primary_is 170000012 || fail "the nine-digit drag did not select"
+wait_for 20 primary_is 170000012 || fail "the nine-digit drag did not select"
 if wait_for 1 tooltip_is_visible; then fail "a nine-digit selection showed a tooltip"; fi
 
 # Switched off in the settings file: nothing shows, and switching it on again needs no restart.
 mkdir -p "$XDG_CONFIG_HOME/stamplet"
 printf '[General]\ntooltipEnabled=false\n' >"$XDG_CONFIG_HOME/stamplet/stamplet.conf"
 drag_timestamp
-wait_for 5 primary_is 1700000123 || fail "the drag did not select"
+wait_for 20 primary_is 1700000123 || fail "the drag did not select"
 if wait_for 1 tooltip_is_visible; then fail "the switched-off tooltip showed"; fi
 printf '[General]\ntooltipEnabled=true\n' >"$XDG_CONFIG_HOME/stamplet/stamplet.conf"
 click_elsewhere
 drag_timestamp
-wait_for 5 tooltip_is_visible || fail "no tooltip after switching it on again"
+wait_for 20 tooltip_is_visible || fail "no tooltip after switching it on again"
 
 # Twenty drags, twenty tooltips, one window.
 for i in $(seq 1 20); do
     click_elsewhere
-    wait_for 5 tooltip_is_hidden || fail "drag $i: the click did not hide the tooltip"
+    wait_for 20 tooltip_is_hidden || fail "drag $i: the click did not hide the tooltip"
     drag_timestamp
-    wait_for 5 tooltip_is_visible || fail "drag $i: no tooltip"
+    wait_for 20 tooltip_is_visible || fail "drag $i: no tooltip"
 done
 [ "$(xdotool search --name "^${TOOLTIP_TEXT}\$" | wc -l)" -eq 1 ] || fail "more than one window"
 

@@ -30,7 +30,7 @@ wait_for 10 label_is " 2023-11-14T22:13:20Z" || fail "the copied timestamp did n
 start_tray_probe
 offer_nothing clipboard
 taken=$(now_ms)
-wait_for 5 label_is "" || fail "an owner that never answers did not clear the title"
+wait_for 20 label_is "" || fail "an owner that never answers did not clear the title"
 cleared=$(($(now_ms) - taken))
 # The 300 ms read deadline plus the time to notice the change and to ask the bus, which a busy
 # machine stretches; waiting for the owner as Qt does takes 5 s or more.

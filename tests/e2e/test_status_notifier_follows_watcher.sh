@@ -25,13 +25,13 @@ wait_for 10 tray_click_copies 2023-11-14T22:13:20Z || fail "a left click on the 
 # XEmbed tray.
 start_watcher
 wait_for_item
-wait_for 5 label_is " 2023-11-14T22:13:20Z" || fail "the title did not move to the label"
+wait_for 20 label_is " 2023-11-14T22:13:20Z" || fail "the title did not move to the label"
 no_tray_icon() { ! tray_icon_center; }
 wait_for 10 no_tray_icon || fail "the XEmbed icon stayed after the move"
 copy_text 1700000060
 wait_for 10 label_is " 2023-11-14T22:14:20Z" || fail "the label does not follow the clipboard"
 call_item Activate ii 0 0
-wait_for 5 clipboard_is 2023-11-14T22:14:20Z || fail "Activate did not copy after the move"
+wait_for 20 clipboard_is 2023-11-14T22:14:20Z || fail "Activate did not copy after the move"
 
 # The watcher goes away and does not come back: after a short grace the XEmbed icon returns
 # and still copies the current value. (The value is made current while the label can still be

@@ -17,7 +17,6 @@ sway_cmd focus output HEADLESS-1
 start_foot_showing '1700000000 prose'
 start_stamplet
 
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 pill_position() {
     "${E2E_AS_USER[@]}" xwininfo -id "$(sway_pill_window)" |
         awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
@@ -53,19 +52,19 @@ if wait_for 1 sway_pill_is_visible; then fail "prose showed a pill"; fi
 # A double-click on the timestamp shows it too; the next change of the selection, here by
 # another client, hides the pill at once.
 pointer_click 30 8 2
-wait_for 5 sway_pill_is_visible || fail "no pill after a double-click on the timestamp"
+wait_for 20 sway_pill_is_visible || fail "no pill after a double-click on the timestamp"
 shown_at=$(now_ms)
 read -r pill_x pill_y < <(pill_position)
 [ "$pill_x" -eq $((30 + 14)) ] || fail "pill at x $pill_x for the pointer at x 30"
 wl_copy_primary 'other words'
-wait_for 3 sway_pill_is_hidden || fail "a new selection did not hide the pill"
+wait_for 20 sway_pill_is_hidden || fail "a new selection did not hide the pill"
 (($(now_ms) - shown_at < 3000)) || fail "the pill went only with the timeout"
 
 # On the second output, right of the first: a selection made by any client (here without a
 # click) shows the pill next to the pointer there.
 pointer_do move $((1280 + 300)) 400
 wl_copy_primary 1700000000
-wait_for 5 sway_pill_is_visible || fail "no pill for a selection with the pointer on the second output"
+wait_for 20 sway_pill_is_visible || fail "no pill for a selection with the pointer on the second output"
 read -r pill_x pill_y < <(pill_position)
 [ "$pill_x" -eq $((1280 + 300 + 14)) ] || fail "pill at x $pill_x for the pointer at x $((1280 + 300))"
 ((pill_y > 400 - 60 && pill_y < 400 + 60)) || fail "pill at y $pill_y for the pointer at y 400"

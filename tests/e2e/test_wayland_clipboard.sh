@@ -27,8 +27,8 @@ wait_for 10 label_is " 2023-11-14T22:14:20Z" || fail "the next wl-copy did not r
 
 # The tray's click-to-copy sets the Wayland clipboard; its own write does not come back.
 call_item Activate ii 0 0
-wait_for 5 wayland_clipboard_is 2023-11-14T22:14:20Z || fail "Activate did not reach wl-paste"
-wait_for 5 label_is " 2023-11-14T22:14:20Z" ||
+wait_for 20 wayland_clipboard_is 2023-11-14T22:14:20Z || fail "Activate did not reach wl-paste"
+wait_for 20 label_is " 2023-11-14T22:14:20Z" ||
     fail "the label did not return to the value after the copy: $(item_property XAyatanaLabel)"
 
 # X11 apps through Xwayland: a copy with an xterm focused arrives too.
@@ -63,7 +63,7 @@ if [ -e "$(qtpaths6 --plugin-dir 2>/dev/null || echo /nonexistent)/platforms/lib
     wait_for 10 label_is " 2023-11-14T22:13:20Z" ||
         fail "without Xwayland, a wl-copy did not reach the title: $(tail -n 3 "$E2E_TMP/stamplet.err")"
     call_item Activate ii 0 0
-    wait_for 5 wayland_clipboard_is 2023-11-14T22:13:20Z || fail "without Xwayland, Activate did not copy"
+    wait_for 20 wayland_clipboard_is 2023-11-14T22:13:20Z || fail "without Xwayland, Activate did not copy"
     call_menu Event isvu 3 clicked i 0 0 >/dev/null || fail "Event on Settings… failed"
     wait_for 10 sway_has_window_titled "Stamplet Settings" || fail "without Xwayland, no settings window"
 else

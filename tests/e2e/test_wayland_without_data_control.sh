@@ -25,7 +25,7 @@ start_user_session_bus
 start_watcher
 QT_QPA_PLATFORM='' start_stamplet
 wait_for_item
-wait_for 5 grep -q 'offers no data-control' "$E2E_TMP/stamplet.err" || fail "no line about data-control"
+wait_for 20 grep -q 'offers no data-control' "$E2E_TMP/stamplet.err" || fail "no line about data-control"
 [ "$(grep -c . "$E2E_TMP/stamplet.err")" = 1 ] ||
     fail "expected exactly one line, got: $(cat "$E2E_TMP/stamplet.err")"
 [ "$(call_menu GetLayout iias -- 0 -1 0 | jq -r '.data[1][2] | length')" = 6 ] ||

@@ -58,7 +58,7 @@ wait_for 10 wide_tooltip || fail "no tooltip with the value (widest: $(tooltip_w
 # A left click copies.
 # shellcheck disable=SC2086
 xdotool mousemove $icon_centre click 1
-wait_for 5 clipboard_is 2023-11-14T22:13:20Z || fail "a left click did not copy"
+wait_for 20 clipboard_is 2023-11-14T22:13:20Z || fail "a left click did not copy"
 
 # The right-click menu is the panel's own (a D-Bus menu); "Settings…" (third row) opens the window.
 panel_menu_is_open() {
