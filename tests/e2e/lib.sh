@@ -223,29 +223,28 @@ wait_for_tray_icon() {
 # taller than the tray icon and the tooltip pill (the settings window is managed, not
 # override-redirect).
 menu_is_open() {
-    [ -n "$(menu_window)" ]
-}
-
-# menu_window: prints the id of the open popup menu's window (see menu_is_open).
-menu_window() {
     local id
     for id in $(xdotool search --onlyvisible --classname '^stamplet$' 2>/dev/null); do
-        if xwininfo -id "$id" 2>/dev/null | awk '
-            /Width:/ {w = $2} /Height:/ {h = $2} /Override Redirect State: yes/ {o = 1}
-            END {exit !(o && w > 100 && h > 60)}'; then
-            echo "$id"
-            return 0
-        fi
+        is_popup_window "$id" && return 0
     done
     return 1
 }
 
-# menu_has_keyboard: the open menu has the keyboard focus, so keys sent now reach it. The
-# program maps the menu a moment before it takes the focus; keys in between are lost.
+# is_popup_window ID: the window is large and override-redirect, as a menu is (see menu_is_open).
+is_popup_window() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Width:/ {w = $2} /Height:/ {h = $2} /Override Redirect State: yes/ {o = 1}
+        /Map State: IsViewable/ {v = 1}
+        END {exit !(v && o && w > 100 && h > 60)}'
+}
+
+# menu_has_keyboard: an open menu of the program has the keyboard focus, so keys sent now reach
+# it. The program maps the menu a moment before it takes the focus; keys in between are lost.
 menu_has_keyboard() {
-    local menu
-    menu=$(menu_window) || return 1
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$menu" ]
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    xdotool search --onlyvisible --classname '^stamplet$' 2>/dev/null | grep -qx "$focus" &&
+        is_popup_window "$focus"
 }
 
 # choose_menu_item KEYS...: opens the tray menu with a right click and picks an item by keys
