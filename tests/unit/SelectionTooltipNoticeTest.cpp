@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stamplet {
@@ -10,6 +11,13 @@ namespace {
 const std::string enableHint = "The selection tooltip needs Stamplet's GNOME Shell extension: "
                                "gnome-extensions enable stamplet-pointer@stamplet.github.io";
 
+SelectionTooltipSupport support(bool available, std::string reason = {}) {
+    SelectionTooltipSupport result;
+    result.available = available;
+    result.reason = std::move(reason);
+    return result;
+}
+
 TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
     struct Case {
         SelectionTooltipSupport support;
@@ -17,10 +25,10 @@ TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{true, {}}, {}, {}},                 // works: nothing to say
-        {{true, {}}, enableHint, enableHint}, // works, once the extension is enabled
-        {{false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; it "
-                 "stays off."},
+        {support(true), {}, {}},                 // works: nothing to say
+        {support(true), enableHint, enableHint}, // works, once the extension is enabled
+        {support(false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; "
+                        "it stays off."),
          enableHint,
          "The selection tooltip needs an X11 session with XInput 2.1."}, // the reason wins
     };
