@@ -74,11 +74,12 @@ menu_summary() {
         | join("|")'
 }
 
-# start_bus_log: records every message on the test's session bus from now on, one JSON object a
-# line, so a test can check what the item announced and when, however briefly it showed.
+# start_bus_log: records the signals of the item from now on, one JSON object a line, so a test
+# can check what the item announced and when, however briefly it showed.
 start_bus_log() {
     BUS_LOG="$E2E_TMP/bus.json"
-    "${E2E_AS_USER[@]}" busctl --user --json=short monitor >"$BUS_LOG" 2>"$E2E_TMP/bus-monitor.err" &
+    "${E2E_AS_USER[@]}" busctl --user --json=short monitor \
+        --match="type='signal',path='/StatusNotifierItem'" >"$BUS_LOG" 2>"$E2E_TMP/bus-monitor.err" &
     E2E_PIDS+=($!)
     wait_for 20 grep -q 'Monitoring' "$E2E_TMP/bus-monitor.err" || fail "busctl monitor did not start"
 }
