@@ -170,11 +170,23 @@ clipboard_is() {
     [ "$(timeout 5 "${E2E_AS_USER[@]}" xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
 }
 
-# copy_text TEXT: puts TEXT on the clipboard like another application would.
+# copy_text TEXT: puts TEXT on the clipboard like another application would. A clipboard
+# manager still starting up (GNOME Shell's takes the clipboard over from its owner) can leave
+# the clipboard without the text and xclip gone; the text is then copied again, as a user would.
 copy_text() {
-    printf '%s' "$1" | "${E2E_AS_USER[@]}" xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    wait_for 30 clipboard_is "$1" || fail "xclip did not take the clipboard"
+    local deadline=$(($(now_ms) + 30000)) copier copies=0
+    start_copier() {
+        printf '%s' "$1" | "${E2E_AS_USER[@]}" xclip -quiet -i -selection clipboard >/dev/null 2>&1 &
+        copier=$!
+        E2E_PIDS+=("$copier")
+        copies=$((copies + 1))
+    }
+    start_copier "$1"
+    until clipboard_is "$1"; do
+        (($(now_ms) < deadline)) || fail "the clipboard did not take the text in $copies copies"
+        kill -0 "$copier" 2>/dev/null || start_copier "$1"
+        sleep 0.05
+    done
 }
 
 # wait_status PID: waits for PID, a child of this shell, and sets EXIT_STATUS to its exit
