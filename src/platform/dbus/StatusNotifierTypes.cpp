@@ -118,7 +118,6 @@ void registerStatusNotifierTypes() {
         qDBusRegisterMetaType<DBusMenuItemKeysList>();
         qDBusRegisterMetaType<DBusMenuEvent>();
         qDBusRegisterMetaType<DBusMenuEventList>();
-        qDBusRegisterMetaType<DBusMenuShortcut>();
         // Signals and properties name the lists by their aliases; Qt D-Bus looks them up by
         // name when it relays a signal.
         qRegisterMetaType<DBusImageList>("stamplet::DBusImageList");

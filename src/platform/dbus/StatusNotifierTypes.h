@@ -61,9 +61,6 @@ struct DBusMenuEvent {
 };
 using DBusMenuEventList = QList<DBusMenuEvent>;
 
-// aas: key combinations, such as {{"Control", "Q"}}.
-using DBusMenuShortcut = QList<QStringList>;
-
 QDBusArgument& operator<<(QDBusArgument& argument, const DBusImage& image);
 const QDBusArgument& operator>>(const QDBusArgument& argument, DBusImage& image);
 QDBusArgument& operator<<(QDBusArgument& argument, const DBusToolTip& toolTip);
