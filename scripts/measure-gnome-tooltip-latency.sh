@@ -11,12 +11,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 samples=${1:-20}
 
-if [ -z "${STAMPLET_BIN:-}" ]; then
-    cmake -S . -B build-latency -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-latency --target stamplet >/dev/null
-    export STAMPLET_BIN=$root/build-latency/src/app/stamplet
-fi
+source "$root/scripts/latency_lib.sh"
+build_latency_program
 export STAMPLET_SOURCE_DIR=$root
 
 source "$root/tests/e2e/lib.sh"
@@ -28,11 +24,7 @@ probe=$E2E_TMP/tooltip-latency-probe
 c++ -std=c++20 -O2 -o "$probe" "$root/scripts/tooltip-latency-probe.cpp" -lX11 -lXi
 
 start_nested_gnome
-"${E2E_AS_USER[@]}" env -u DISPLAY foot --fullscreen -o pad=0x0 -o font=monospace:size=12 \
-    sh -c "printf '1700000000 prose'; exec sleep 600" >"$E2E_TMP/foot.log" 2>&1 &
-E2E_PIDS+=($!)
-DISPLAY=$XWAYLAND_DISPLAY XAUTHORITY=$XWAYLAND_AUTH XDG_SESSION_TYPE=wayland \
-    XDG_CURRENT_DESKTOP=GNOME start_stamplet
+start_gnome_foot_and_stamplet
 
 pill_is_visible() {
     [ -n "$(on_xwayland xdotool search --onlyvisible --name '^2023-11-14T22:13:20Z$' 2>/dev/null)" ]
@@ -67,10 +59,5 @@ for i in $(seq 1 "$samples"); do
 done
 wait_for 10 process_is_gone "$probe_pid" || fail "the probe missed some pills"
 
-grep -v ready "$E2E_TMP/latency.txt" | sort -n >"$E2E_TMP/sorted.txt"
-echo "release -> pill mapped, ms (sorted):" $(cat "$E2E_TMP/sorted.txt")
-count=$(wc -l <"$E2E_TMP/sorted.txt")
-median=$(awk -v n="$count" 'NR == int((n + 1) / 2) { a = $1 } NR == int(n / 2) + 1 { b = $1 }
-    END { printf "%.1f", (a + b) / 2 }' "$E2E_TMP/sorted.txt")
-echo "median: $median ms over $count samples (target: at most 100 ms); double-clicks that showed nothing: $misses"
-awk -v m="$median" 'BEGIN { exit !(m <= 100) }'
+echo "double-clicks that showed nothing: $misses"
+report_median "$E2E_TMP/latency.txt" "release -> pill mapped" 100

@@ -14,14 +14,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 samples=${1:-20}
 
-if [ -z "${STAMPLET_BIN:-}" ]; then
-    cmake -S . -B build-latency -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-latency --target stamplet virtual_pointer >/dev/null
-    export STAMPLET_BIN=$root/build-latency/src/app/stamplet
-    export STAMPLET_BUILD_DIR=$root/build-latency
-fi
-export STAMPLET_BUILD_DIR=${STAMPLET_BUILD_DIR:-$root/build-latency}
+source "$root/scripts/latency_lib.sh"
+build_latency_program virtual_pointer
 
 source "$root/tests/e2e/lib.sh"
 source "$root/tests/e2e/sway_lib.sh"
@@ -62,10 +56,4 @@ for i in $(seq 1 "$samples"); do
         >>"$E2E_TMP/latency.txt"
 done
 
-sort -n "$E2E_TMP/latency.txt" >"$E2E_TMP/sorted.txt"
-echo "release -> pill mapped, ms (sorted):" $(cat "$E2E_TMP/sorted.txt")
-count=$(wc -l <"$E2E_TMP/sorted.txt")
-median=$(awk -v n="$count" 'NR == int((n + 1) / 2) { a = $1 } NR == int(n / 2) + 1 { b = $1 }
-    END { printf "%.1f", (a + b) / 2 }' "$E2E_TMP/sorted.txt")
-echo "median: $median ms over $count samples (target: at most 100 ms)"
-awk -v m="$median" 'BEGIN { exit !(m <= 100) }'
+report_median "$E2E_TMP/latency.txt" "release -> pill mapped" 100

@@ -12,12 +12,8 @@ root=$PWD
 samples=${1:-30}
 screenshot=${2:-}
 
-if [ -z "${STAMPLET_BIN:-}" ]; then
-    cmake -S . -B build-latency -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-latency --target stamplet >/dev/null
-    export STAMPLET_BIN=$root/build-latency/src/app/stamplet
-fi
+source "$root/scripts/latency_lib.sh"
+build_latency_program
 
 source "$root/tests/e2e/lib.sh"
 source "$root/tests/e2e/tooltip_lib.sh"
@@ -54,10 +50,4 @@ for i in $(seq 1 "$samples"); do
 done
 wait_for 10 process_gone "$probe_pid" || fail "the probe missed some tooltips"
 
-grep -v ready "$E2E_TMP/latency.txt" | sort -n >"$E2E_TMP/sorted.txt"
-echo "release -> tooltip mapped, ms (sorted):" $(cat "$E2E_TMP/sorted.txt")
-count=$(wc -l <"$E2E_TMP/sorted.txt")
-median=$(awk -v n="$count" 'NR == int((n + 1) / 2) { a = $1 } NR == int(n / 2) + 1 { b = $1 }
-    END { printf "%.1f", (a + b) / 2 }' "$E2E_TMP/sorted.txt")
-echo "median: $median ms over $count samples (target: at most 60 ms)"
-awk -v m="$median" 'BEGIN { exit !(m <= 60) }'
+report_median "$E2E_TMP/latency.txt" "release -> tooltip mapped" 60

@@ -131,3 +131,14 @@ gnome_click() {
         xdotool mousedown 1 sleep 0.04 mouseup 1 sleep 0.06
     done
 }
+
+# start_gnome_foot_and_stamplet: foot filling GNOME's output, its first row the timestamp
+# 1700000000 and then a word of prose, and Stamplet on GNOME Shell's Xwayland, told that the
+# session is GNOME on Wayland.
+start_gnome_foot_and_stamplet() {
+    "${E2E_AS_USER[@]}" env -u DISPLAY foot --fullscreen -o pad=0x0 -o font=monospace:size=12 \
+        sh -c "printf '1700000000 prose'; exec sleep 600" >"$E2E_TMP/foot.log" 2>&1 &
+    E2E_PIDS+=($!)
+    DISPLAY=$XWAYLAND_DISPLAY XAUTHORITY=$XWAYLAND_AUTH XDG_SESSION_TYPE=wayland \
+        XDG_CURRENT_DESKTOP=GNOME start_stamplet
+}

@@ -9,15 +9,8 @@ source "$(dirname "$0")/gnome_lib.sh"
 
 gnome_require foot xclip xwininfo
 start_nested_gnome
-
-# foot fills the output, so its first row lies at the top of the screen, with the timestamp
-# first and a word of prose after it.
-"${E2E_AS_USER[@]}" env -u DISPLAY foot --fullscreen -o pad=0x0 -o font=monospace:size=12 \
-    sh -c "printf '1700000000 prose'; exec sleep 600" >"$E2E_TMP/foot.log" 2>&1 &
-E2E_PIDS+=($!)
-
-DISPLAY=$XWAYLAND_DISPLAY XAUTHORITY=$XWAYLAND_AUTH XDG_SESSION_TYPE=wayland \
-    XDG_CURRENT_DESKTOP=GNOME start_stamplet
+# foot fills the output, so its first row lies at the top of the screen.
+start_gnome_foot_and_stamplet
 
 primary_is() {
     [ "$(timeout 5 env DISPLAY="$XWAYLAND_DISPLAY" XAUTHORITY="$XWAYLAND_AUTH" \
