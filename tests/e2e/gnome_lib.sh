@@ -13,13 +13,7 @@ GNOME_EXTENSION_UUID=stamplet-pointer@stamplet.github.io
 
 # gnome_require TOOL...: exits with 77 (skipped) unless GNOME Shell and every TOOL are installed.
 gnome_require() {
-    local tool
-    for tool in gnome-shell Xwayland Xvfb xdotool dbus-daemon gsettings "$@"; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-            exit 77
-        fi
-    done
+    require_tools gnome-shell Xwayland Xvfb xdotool dbus-daemon gsettings "$@"
 }
 
 # start_system_bus: GNOME Shell wants a system bus; a private one that lets everything through

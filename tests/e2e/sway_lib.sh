@@ -11,13 +11,7 @@
 
 # sway_require TOOL...: exits with 77 (skipped) unless sway and every TOOL are installed.
 sway_require() {
-    local tool
-    for tool in sway swaymsg Xwayland "$@"; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-            exit 77
-        fi
-    done
+    require_tools sway swaymsg Xwayland "$@"
 }
 
 # sway_drop_privileges: when run as root, hands the test's directories to the test user and sets

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sni_lib.sh"
 source "$(dirname "$0")/selection_load_lib.sh"
 
-for tool in xclip xdotool busctl jq; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+require_tools xclip xdotool busctl jq
 
 
 start_xvfb

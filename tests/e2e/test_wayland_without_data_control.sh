@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sni_lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
 
-for tool in weston busctl jq dbus-daemon Xvfb xclip; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+require_tools weston busctl jq dbus-daemon Xvfb xclip
 [ -e "$(qtpaths6 --plugin-dir 2>/dev/null || echo /nonexistent)/platforms/libqwayland-generic.so" ] ||
     { echo "SKIP: Qt's wayland platform plugin is not installed"; exit 77; }
 
