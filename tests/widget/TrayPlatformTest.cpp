@@ -295,6 +295,54 @@ TEST(SingleInstanceLockTest, UnusableLockSaysWhyAndIsNotAnotherCopy) {
     }
 }
 
+// Whatever sits at the lock's path, taking the lock returns at once (a FIFO does not block it, a
+// link to a device is not followed into it) and only a live holder means another copy.
+TEST(SingleInstanceLockTest, HostileLockPathsAreUnusableAtOnceAndNeverAnotherCopy) {
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.path() + u'/' + QLatin1String(name); };
+    ASSERT_EQ(mkfifo(QFile::encodeName(at("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at("zero")));
+    QFile regular(at("regular"));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    ASSERT_TRUE(QFile::link(at("regular"), at("link-to-a-file")));
+    ASSERT_TRUE(QFile::link(at("nowhere"), at("dangling")));
+    const struct {
+        const char* name;
+        QString reason;
+    } cases[] = {
+        {"fifo", QStringLiteral("it is not a regular file")},
+        {"zero", QStringLiteral("it is a symbolic link")},
+        {"link-to-a-file", QStringLiteral("it is a symbolic link")},
+        {"dangling", QStringLiteral("it is a symbolic link")},
+    };
+    for (const auto& c : cases) {
+        SingleInstanceLock lock(at(c.name));
+        EXPECT_EQ(lock.tryLock(), SingleInstanceLock::Outcome::Unusable) << c.name;
+        EXPECT_EQ(lock.problem(),
+                  QStringLiteral("cannot use the lock file %1: %2").arg(at(c.name), c.reason));
+    }
+    EXPECT_FALSE(QFileInfo::exists(at("nowhere"))) << "the dangling link was followed";
+}
+
+// A lock file of ours that cannot be opened (mode 000) is no sign of a running copy: a user
+// cannot use it; root, who can, takes the lock.
+TEST(SingleInstanceLockTest, LockFileWithoutPermissionsIsNotAnotherCopy) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/stamplet.lock");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    SingleInstanceLock lock(path);
+    const auto outcome = lock.tryLock();
+    EXPECT_NE(outcome, SingleInstanceLock::Outcome::HeldByAnotherCopy);
+    if (outcome == SingleInstanceLock::Outcome::Unusable) {
+        EXPECT_EQ(lock.problem(),
+                  QStringLiteral("cannot use the lock file %1: Permission denied").arg(path));
+    }
+}
+
 TEST(AlreadyRunningAlertTest, HasTheWarningAndBothTexts) {
     const auto alert = AlreadyRunningAlert::build();
     EXPECT_EQ(alert->icon(), QMessageBox::Warning);
