@@ -73,10 +73,11 @@ int TrayProgram::run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/stamplet/stamplet-dark.svg")));
 
-    // Installed first, so a termination request also ends the already-running alert.
+    // Installed first, so a termination request also ends the already-running alert. Queued:
+    // quit() ends only a running loop, and a request may come before the loop runs.
     UnixSignalBridge signalBridge;
     QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app,
-                     [] { QCoreApplication::quit(); });
+                     &QCoreApplication::quit, Qt::QueuedConnection);
 
     SingleInstanceLock instanceLock;
     switch (instanceLock.tryLock()) {
