@@ -3,11 +3,13 @@
 #include "app/AppDelegate.h"
 #include "app/DesktopFactory.h"
 #include "app/QtPlatformCheck.h"
+#include "app/QtWarningFilter.h"
 #include "platform/dbus/SessionBusAutolaunch.h"
 #include "platform/posix/SyslogSystemLog.h"
 #include "platform/qt/QtApplicationCommands.h"
 #include "platform/qt/SingleInstanceLock.h"
 #include "platform/qt/UnixSignalBridge.h"
+#include "platform/x11/X11DisplayLoss.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "ui/AboutBox.h"
 #include "ui/AlreadyRunningAlert.h"
@@ -54,6 +56,8 @@ void showAlreadyRunning(UnixSignalBridge& signalBridge) {
 } // namespace
 
 int TrayProgram::run(int argc, char** argv) {
+    QtWarningFilter::install();
+    X11DisplayLoss::watchXlibConnections();
     const bool platformChosenByUser = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     const DesktopFactory factory = DesktopFactory::choose();
     if (!factory.fits()) {
