@@ -18,6 +18,8 @@
 #include <QThread>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,10 @@ struct AutostartPath {
 
 std::string pathName(const ::testing::TestParamInfo<AutostartPath>& param) {
     return param.param.name;
+}
+
+void PrintTo(const AutostartPath& path, std::ostream* out) {
+    *out << path.name;
 }
 
 class StartableAutostartPathTest : public ::testing::TestWithParam<AutostartPath> {};
