@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Resident memory of the tray program on X11 while the clipboard changes over and over: after
 # start, then after each of ROUNDS rounds of CHANGES copies (each a new xclip owning the
-# clipboard with a new timestamp, as fast as xclip starts), and, where gdb is installed, after
+# clipboard, as fast as xclip starts, with a timestamp and a plain text in turns, so that the
+# title and the tray icon change at every copy), and, where gdb is installed, after
 # asking the C library to hand its free heap back to the system (malloc_trim). Memory that a
 # round adds once and the next rounds do not add to, and that malloc_trim gives back, is the
 # allocator keeping freed memory for reuse, not a leak.
@@ -47,7 +48,11 @@ for ((round = 1; round <= rounds; round++)); do
     for ((i = 0; i < changes; i++)); do
         # Without -quiet xclip takes the clipboard and goes to the background; the next one
         # takes it from it, and it ends.
-        printf '%s' "$((1700000000 + round * changes + i))" | xclip -i -selection clipboard
+        if ((i % 2 == 0)); then
+            printf '%s' "$((1700000000 + round * changes + i))"
+        else
+            printf 'not a timestamp %s' "$i"
+        fi | xclip -i -selection clipboard
     done
     wait_for 60 settled || true
     report "after round $round of $changes copies"
