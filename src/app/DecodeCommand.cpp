@@ -1,7 +1,9 @@
 #include "app/DecodeCommand.h"
 
+#include "app/BoundedLine.h"
 #include "app/JsonText.h"
 #include "core/EpochParser.h"
+#include "core/UnicodeWhitespace.h"
 
 #include <cerrno>
 #include <charconv>
@@ -39,6 +41,10 @@ DecodeCommand::DecodeCommand(BufferedOutput& out, Options options, const TimeZon
     : out_(out), options_(options), zone_(zone) {}
 
 void DecodeCommand::decode(std::string_view text) {
+    // Whitespace around the value is what the recognizer trims, and costs nothing to keep; the
+    // bound applies to the text between.
+    if (text.size() > maxTextBytes)
+        text = UnicodeWhitespace::trim(text);
     if (text.size() > maxTextBytes) {
         writeUnrecognised(std::nullopt);
         return;
@@ -82,7 +88,8 @@ void DecodeCommand::writeUnrecognised(std::optional<std::string_view> text) {
 // {"input":"1700000000","recognised":true,"kind":"unix-seconds","utc":"2023-11-14T22:13:20Z",
 //  "epochMilliseconds":1700000000000,"local":"2023-11-14T23:13:20+01:00","zone":"CET",
 //  "otherReadings":[{"kind":...,"utc":...,"epochMilliseconds":...}]}
-// A text too long to be kept has "input":null.
+// A text longer than maxTextBytes shows only its value without the whitespace around it, and
+// one whose value is longer still has "input":null.
 void DecodeCommand::writeJson(std::optional<std::string_view> text, const ParsedEpoch* parsed) {
     line_.clear();
     line_ += "{\"input\":";
@@ -145,9 +152,7 @@ std::size_t DecodeCommand::readBlock(std::istream& in, char* buffer, std::size_t
 
 bool DecodeCommand::decodeLines(std::istream& in) {
     const auto block = std::make_unique_for_overwrite<char[]>(readBlockSize);
-    std::string unfinishedLine; // the start of a line that runs past the end of a block
-    unfinishedLine.reserve(maxTextBytes);
-    bool overlong = false; // the current line is past maxTextBytes and is being skipped
+    BoundedLine unfinishedLine(maxTextBytes); // a line that runs past the end of a block
     for (;;) {
         const std::size_t count = readBlock(in, block.get(), readBlockSize);
         if (count == 0)
@@ -155,34 +160,29 @@ bool DecodeCommand::decodeLines(std::istream& in) {
         std::string_view rest(block.get(), count);
         for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
             const std::string_view line = rest.substr(0, end);
-            if (overlong) {
-                writeUnrecognised(std::nullopt);
-            } else if (unfinishedLine.empty()) {
+            if (unfinishedLine.empty()) {
                 decode(line);
-            } else if (unfinishedLine.size() + line.size() > maxTextBytes) {
-                writeUnrecognised(std::nullopt);
             } else {
                 unfinishedLine.append(line);
-                decode(unfinishedLine);
+                decodeKept(unfinishedLine.text());
+                unfinishedLine.clear();
             }
-            overlong = false;
-            unfinishedLine.clear();
             rest.remove_prefix(end + 1);
         }
-        if (!overlong && unfinishedLine.size() + rest.size() > maxTextBytes) {
-            overlong = true;
-            unfinishedLine.clear();
-        }
-        if (!overlong)
-            unfinishedLine.append(rest);
+        unfinishedLine.append(rest);
         if (!out_.flush())
             return true; // the write failure is the caller's to report; no use reading further
     }
-    if (overlong)
-        writeUnrecognised(std::nullopt);
-    else if (!unfinishedLine.empty())
-        decode(unfinishedLine);
+    if (!unfinishedLine.empty())
+        decodeKept(unfinishedLine.text());
     return readFailure_.empty();
+}
+
+void DecodeCommand::decodeKept(std::optional<std::string_view> text) {
+    if (text)
+        decode(*text);
+    else
+        writeUnrecognised(std::nullopt);
 }
 
 } // namespace stamplet

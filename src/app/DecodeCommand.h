@@ -26,8 +26,9 @@ public:
         bool kind = false;
     };
 
-    // The same bound as for clipboard and selection texts: a longer text is not recognised, and
-    // a longer input line is read through to its end without being kept.
+    // The same bound as for clipboard and selection texts. A longer text or input line is
+    // decoded from its value without the whitespace around it (which may be of any length and
+    // is never kept), and is not recognised when that value is longer than the bound too.
     static constexpr std::size_t maxTextBytes = kMaxReadableTextBytes;
 
     DecodeCommand(BufferedOutput& out, Options options, const TimeZoneSource& zone);
@@ -44,6 +45,7 @@ public:
 
 private:
     std::size_t readBlock(std::istream& in, char* buffer, std::size_t capacity);
+    void decodeKept(std::optional<std::string_view> text);
     void writeRecognised(std::string_view text, const ParsedEpoch& parsed);
     void writeUnrecognised(std::optional<std::string_view> text);
     void writeJson(std::optional<std::string_view> text, const ParsedEpoch* parsed);

@@ -1,16 +1,37 @@
 #include "app/TrayLibrary.h"
 
+#include "platform/posix/TerminationSignals.h"
+
+#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace stamplet {
 
 namespace {
 
 using Entry = int (*)(int, char**);
+
+extern "C" void endBeforeAnythingRuns(int) {
+    _exit(0);
+}
+
+// Loading the tray library and starting Qt take a good part of a second on a slow machine,
+// before the tray program can answer a request to end in its orderly way. A request in that
+// time finds nothing started (no tray item, no lock, no file being written), so it ends the
+// process at once with the status of an orderly end, rather than by the signal. The tray
+// program replaces this handler with its own.
+void endAtOnceOnTermination() {
+    struct sigaction action = {};
+    action.sa_handler = endBeforeAnythingRuns;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : kTerminationSignals)
+        sigaction(signalNumber, &action, nullptr);
+}
 
 constexpr const char* libraryName = "libstamplet-tray.so";
 
@@ -32,6 +53,7 @@ std::filesystem::path findLibrary() {
 } // namespace
 
 int TrayLibrary::run(int argc, char** argv) {
+    endAtOnceOnTermination();
     const std::filesystem::path path = findLibrary();
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {

@@ -3,11 +3,13 @@
 #include "app/AppDelegate.h"
 #include "app/DesktopFactory.h"
 #include "app/QtPlatformCheck.h"
+#include "app/QtWarningFilter.h"
 #include "platform/dbus/SessionBusAutolaunch.h"
 #include "platform/posix/SyslogSystemLog.h"
 #include "platform/qt/QtApplicationCommands.h"
 #include "platform/qt/SingleInstanceLock.h"
 #include "platform/qt/UnixSignalBridge.h"
+#include "platform/x11/X11DisplayLoss.h"
 #include "platform/x11/X11DisplayProbe.h"
 #include "ui/AboutBox.h"
 #include "ui/AlreadyRunningAlert.h"
@@ -54,6 +56,8 @@ void showAlreadyRunning(UnixSignalBridge& signalBridge) {
 } // namespace
 
 int TrayProgram::run(int argc, char** argv) {
+    QtWarningFilter::install();
+    X11DisplayLoss::watchXlibConnections();
     const bool platformChosenByUser = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     const DesktopFactory factory = DesktopFactory::choose();
     if (!factory.fits()) {
@@ -73,10 +77,11 @@ int TrayProgram::run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/stamplet/stamplet-dark.svg")));
 
-    // Installed first, so a termination request also ends the already-running alert.
+    // Installed first, so a termination request also ends the already-running alert. Queued:
+    // quit() ends only a running loop, and a request may come before the loop runs.
     UnixSignalBridge signalBridge;
     QObject::connect(&signalBridge, &UnixSignalBridge::terminationRequested, &app,
-                     [] { QCoreApplication::quit(); });
+                     &QCoreApplication::quit, Qt::QueuedConnection);
 
     SingleInstanceLock instanceLock;
     switch (instanceLock.tryLock()) {

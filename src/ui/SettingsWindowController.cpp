@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 // The settings window's construction and behaviour: what each control does to the stored
@@ -266,9 +267,11 @@ void SettingsWindowController::setTooltipNotice(const QString& text) {
     // for the height its wrapped text needs at the window's width, and the window grows by it
     // where the room runs out. The line's own section is laid out first, so that the window
     // sees its new height at once.
+    // An empty label has no height for a width (it answers -1), and needs none.
     const QMargins margins = m_window->layout()->contentsMargins();
     const int width = m_window->width() - margins.left() - margins.right();
-    m_tooltipNoticeLabel->setMinimumHeight(m_tooltipNoticeLabel->heightForWidth(width));
+    m_tooltipNoticeLabel->setMinimumHeight(
+        text.isEmpty() ? 0 : std::max(0, m_tooltipNoticeLabel->heightForWidth(width)));
     if (QLayout* section = m_tooltipNoticeLabel->parentWidget()->layout())
         section->activate();
     fitWindowToContent();

@@ -63,17 +63,31 @@ seq 1700000000 1700300000 | "$STAMPLET_BIN" decode >/dev/full 2>"$err" || status
 [ "$status" -eq 2 ] && [ "$(wc -l <"$err")" -eq 1 ] ||
     fail "decode of many lines into a full disk exited with $status and said: $(cat "$err")"
 
-# A line far longer than anything recognisable is read through without being kept: memory
-# stays small, the line is not recognised, and the lines after it still are.
+# A reader that goes away (head) ends decode by SIGPIPE without a message, as it ends cat.
+set +o pipefail
+seq 1700000000 1700300000 | "$STAMPLET_BIN" decode 2>"$err" | head -n 1 >"$out"
+decode_status=${PIPESTATUS[1]}
+set -o pipefail
+[ "$decode_status" -eq 141 ] || fail "decode into a closed pipe exited with $decode_status, not by SIGPIPE"
+[ ! -s "$err" ] || fail "decode into a closed pipe said: $(cat "$err")"
+[ "$(cat "$out")" = 2023-11-14T22:13:20Z ] || fail "decode into head printed: $(cat "$out")"
+
+# Lines far longer than anything recognisable are read through without being kept: memory
+# stays small, a value padded with 100 MB of whitespace is still recognised, 100 MB of text is
+# not, and the lines after them still are.
 if [ -x /usr/bin/time ]; then
     status=0
-    { head -c 200000000 /dev/zero | tr '\0' ' '; printf '1700000000\n1700000000\n'; } |
-        /usr/bin/time -f '%M' -o "$E2E_TMP/peak-kb" "$STAMPLET_BIN" decode >"$out" || status=$?
-    [ "$status" -eq 1 ] || fail "decode of a 200 MB line exited with $status, not 1"
-    printf '\n2023-11-14T22:13:20Z\n' | cmp -s - "$out" ||
-        fail "decode of a 200 MB line printed: $(head -c 200 "$out" | cat -A)"
+    {
+        head -c 100000000 /dev/zero | tr '\0' ' '
+        printf '1700000000\n'
+        head -c 100000000 /dev/zero | tr '\0' 'x'
+        printf '\n1700000000\n'
+    } | /usr/bin/time -f '%M' -o "$E2E_TMP/peak-kb" "$STAMPLET_BIN" decode >"$out" || status=$?
+    [ "$status" -eq 1 ] || fail "decode of two 100 MB lines exited with $status, not 1"
+    printf '2023-11-14T22:13:20Z\n\n2023-11-14T22:13:20Z\n' | cmp -s - "$out" ||
+        fail "decode of two 100 MB lines printed: $(head -c 200 "$out" | cat -A)"
     peak_kb=$(tail -n 1 "$E2E_TMP/peak-kb")
-    [ "$peak_kb" -lt 100000 ] || fail "decode of a 200 MB line peaked at $peak_kb KB"
+    [ "$peak_kb" -lt 100000 ] || fail "decode of two 100 MB lines peaked at $peak_kb KB"
 fi
 
 # Many lines through a pipe: one answer per line, in order.

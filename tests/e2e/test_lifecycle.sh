@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up and shutdown: no display, a tray that starts after Stamplet, SIGTERM, SIGINT and
-# SIGHUP, and the launch-at-login toggle in the menu.
+# SIGHUP, and the launch-at-login toggle in the menu, also for a binary whose path no entry
+# can name.
 source "$(dirname "$0")/lib.sh"
 require_tools desktop-file-validate
 
@@ -42,4 +43,23 @@ desktop-file-validate "$entry" || fail "the autostart entry is not a valid deskt
 wait_for 10 menu_is_closed || fail "the menu did not close"
 choose_menu_item Down
 wait_for 10 test ! -e "$entry" || fail "Launch at login did not remove the autostart entry"
+kill -TERM "$STAMPLET_PID"
+wait_for 10 process_is_gone "$STAMPLET_PID" || fail "SIGTERM did not end Stamplet"
+
+# A binary in a folder whose name is not UTF-8 cannot be named in an autostart entry: the toggle
+# says so in a message box, as for a full disk, and writes nothing.
+odd_folder="$E2E_TMP/$(printf 'caf\xe9')"
+mkdir "$odd_folder"
+cp "$STAMPLET_BIN" "$(dirname "$STAMPLET_BIN")/libstamplet-tray.so" "$odd_folder/"
+STAMPLET_BIN="$odd_folder/stamplet" start_stamplet
+wait_for_tray_icon
+problem_box() {
+    xdotool search --all --onlyvisible --pid "$STAMPLET_PID" --name '^Stamplet$' 2>/dev/null | head -n1
+}
+problem_box_shown() { [ -n "$(problem_box)" ]; }
+choose_menu_item Down
+wait_for 10 problem_box_shown || fail "no message box said that the entry cannot be written"
+xdotool windowfocus --sync "$(problem_box)" key Return
+wait_for 10 eval '! problem_box_shown' || fail "the message box stayed"
+[ ! -e "$entry" ] || fail "an entry was written for a path that is not UTF-8: $(grep Exec "$entry")"
 echo "PASS"

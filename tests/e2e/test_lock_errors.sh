@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A runtime directory where the single-instance lock cannot be made (missing, not a folder,
-# read-only, no permission) is not "already running": Stamplet says so in one line on stderr,
-# shows no alert, and runs without the check for another copy.
+# read-only, no permission), or a lock path that holds something other than a lock file of ours
+# (a FIFO, a link to a device, a file we may not open), is not "already running": Stamplet says
+# so in exactly one line on stderr, at once, shows no alert, and runs without the check for
+# another copy.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb
@@ -21,11 +23,9 @@ expect_runs_without_lock() {
     E2E_PIDS+=("$STAMPLET_PID")
     wait_for_tray_icon
     alert_is_shown && fail "$case: the already-running alert was shown"
-    local said
-    said=$(grep -c "^stamplet: cannot use the lock file .*: $reason; running without the check for another copy$" \
-        "$E2E_TMP/stamplet.err" || true)
-    [ "$said" = 1 ] || fail "$case: stderr was: $(cat "$E2E_TMP/stamplet.err")"
-    grep -q 'already running' "$E2E_TMP/stamplet.err" && fail "$case: it said it was already running"
+    [ "$(wc -l <"$E2E_TMP/stamplet.err")" = 1 ] &&
+        grep -q "^stamplet: cannot use the lock file .*: $reason; running without the check for another copy$" \
+            "$E2E_TMP/stamplet.err" || fail "$case: stderr was: $(cat "$E2E_TMP/stamplet.err")"
     kill -TERM "$STAMPLET_PID"
     wait_for 10 process_is_gone "$STAMPLET_PID" || fail "$case: SIGTERM did not end Stamplet"
     wait_status "$STAMPLET_PID"
@@ -53,6 +53,59 @@ if [ "$(id -u)" = 0 ]; then
 fi
 expect_runs_without_lock "no permission" 'Permission denied' \
     env XDG_RUNTIME_DIR="$no_permission" "${as_plain_user[@]}" "$STAMPLET_BIN"
+
+# Something else at the lock's path: it is neither opened nor followed, so nothing blocks (a FIFO
+# would wait for a writer for ever) or spins (a link to /dev/zero would read zeros for ever).
+hostile_runtime() {
+    local runtime="$E2E_TMP/runtime-$1"
+    mkdir -m 700 "$runtime"
+    echo "$runtime"
+}
+fifo_runtime=$(hostile_runtime fifo)
+mkfifo "$fifo_runtime/stamplet.lock"
+expect_runs_without_lock "a FIFO" 'it is not a regular file' \
+    env XDG_RUNTIME_DIR="$fifo_runtime" "$STAMPLET_BIN"
+zero_runtime=$(hostile_runtime zero)
+ln -s /dev/zero "$zero_runtime/stamplet.lock"
+expect_runs_without_lock "a link to /dev/zero" 'it is a symbolic link' \
+    env XDG_RUNTIME_DIR="$zero_runtime" "$STAMPLET_BIN"
+# A lock file of ours with mode 000 is no running copy either.
+mode_000_runtime=$(hostile_runtime mode-000)
+install -m 000 /dev/null "$mode_000_runtime/stamplet.lock"
+expect_runs_without_lock "a lock file of mode 000" 'Permission denied' \
+    env XDG_RUNTIME_DIR="$mode_000_runtime" "${as_plain_user[@]}" "$STAMPLET_BIN"
+
+# Another user's runtime directory (XDG_RUNTIME_DIR kept through sudo, say): not used, even where
+# root could write to it, so that no file of ours there blocks that user's own copy. Only root can
+# make a folder of another user.
+if [ "$(id -u)" = 0 ]; then
+    foreign=$(hostile_runtime foreign)
+    chown nobody "$foreign"
+    expect_runs_without_lock "another user's runtime directory" 'its folder belongs to another user' \
+        env XDG_RUNTIME_DIR="$foreign" "$STAMPLET_BIN"
+    [ ! -e "$foreign/stamplet.lock" ] || fail "a lock file was left in another user's folder"
+else
+    echo "note: not root; the case of another user's runtime directory is left out"
+fi
+
+# Without XDG_RUNTIME_DIR the XDG rules name a fallback, and the lock lives in the temporary
+# folder under a name of the user's own: nothing to say, and a second copy is still refused.
+fallback_tmp="$E2E_TMP/tmp"
+mkdir -m 700 "$fallback_tmp"
+env -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp" "$STAMPLET_BIN" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
+STAMPLET_PID=$!
+E2E_PIDS+=("$STAMPLET_PID")
+wait_for_tray_icon
+[ -f "$fallback_tmp/stamplet-$(id -u).lock" ] || fail "no lock in the temporary folder"
+env -u XDG_RUNTIME_DIR TMPDIR="$fallback_tmp" "$STAMPLET_BIN" >/dev/null 2>"$E2E_TMP/second.err" &
+second=$!
+E2E_PIDS+=("$second")
+wait_for 20 grep -q 'already running' "$E2E_TMP/second.err" ||
+    fail "without XDG_RUNTIME_DIR a second copy was not refused"
+kill -TERM "$second" "$STAMPLET_PID"
+wait_for 10 process_is_gone "$STAMPLET_PID" || fail "SIGTERM did not end Stamplet"
+[ ! -s "$E2E_TMP/stamplet.err" ] || fail "without XDG_RUNTIME_DIR it said: $(cat "$E2E_TMP/stamplet.err")"
+echo "ok: no XDG_RUNTIME_DIR"
 
 # Read-only: a read-only tmpfs in a mount namespace of the program's own (needs root, or a user
 # namespace where the system allows one).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # "Settings…" in the tray menu opens the one settings window, a change made there lands in the
-# settings file at once, and after closing, the command brings back the same window.
+# settings file at once, and after closing, the command brings back the same window; a FIFO in
+# place of the settings file blocks nothing.
 source "$(dirname "$0")/lib.sh"
 require_tools import convert
 
@@ -87,4 +88,19 @@ wait_for 10 settings_window_is_open || fail "the settings window did not come ba
 window=$(settings_windows)
 [ "$(wc -w <<<"$window")" = 1 ] || fail "more than one settings window: $window"
 wait_for 10 shows_colour "$window" '#102030' || fail "the window came back with other contents"
+
+# A FIFO in place of the settings file: the change typed now cannot be stored, and the program
+# does not wait on the FIFO for a writer; the tray menu still opens, and the FIFO stays.
+rm "$settings_file"
+mkfifo "$settings_file"
+geometry=$(xwininfo -id "$window")
+left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
+top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
+xdotool mousemove $((left + 250)) $((top + 110)) click 1
+xdotool key ctrl+a type '#405060'
+xdotool key Return
+open_tray_menu
+xdotool key Escape
+[ -p "$settings_file" ] || fail "the FIFO in place of the settings file was replaced"
+kill -0 "$STAMPLET_PID" || fail "Stamplet ended"
 echo "PASS"

@@ -177,8 +177,10 @@ TEST(CommandLineTest, DecodeStandardInputLineByLine) {
     }
 }
 
-// Lines are kept up to 4096 bytes, also when they straddle two reads; a longer line is read
-// through to its end without being kept and is not recognised.
+// Lines are kept up to 4096 bytes, also when they straddle two reads. Of a longer line only the
+// value between the whitespace at its ends is kept, however much whitespace there is; a line
+// whose value is longer than 4096 bytes is read through to its end without being kept and is
+// not recognised.
 TEST(CommandLineTest, DecodeLinesUpToTheLimitAcrossReads) {
     const std::string filler = std::string(1000, 'x') + "\n";
     std::string input;
@@ -189,21 +191,41 @@ TEST(CommandLineTest, DecodeLinesUpToTheLimitAcrossReads) {
     }
     const std::string padded = std::string(2043, ' ') + "1700000000" + std::string(2043, ' ');
     ASSERT_EQ(padded.size(), 4096u);
+    const std::string unicodePadding = "\xE3\x80\x80\xC2\xA0\t"; // ideographic, no-break space
     input += padded + "\n";                             // straddles the end of the first read
-    input += " " + padded + "\n";                       // one byte too many
+    input += " " + padded + "\n";                       // one byte more than is kept whole
     input += std::string(300000, ' ') + "1700000000\n"; // longer than a whole read
-    input += "1700000000123\n";
-    input += std::string(5000, '1'); // a last line without LF, too long
-    expected += "2023-11-14T22:13:20Z\n\n\n2023-11-14T22:13:20.123Z\n\n";
+    input += "1700000000123" + std::string(300000, ' ') + "\n";
+    for (int repeat = 0; repeat < 100000; ++repeat)
+        input += unicodePadding;
+    input += "1700000000\r\n";
+    input += "1700000000" + std::string(5000, ' ') + "1\n"; // the value itself is too long
+    input += std::string(5000, '1');                        // a last line without LF, too long
+    expected += "2023-11-14T22:13:20Z\n2023-11-14T22:13:20Z\n2023-11-14T22:13:20Z\n"
+                "2023-11-14T22:13:20.123Z\n2023-11-14T22:13:20Z\n\n\n";
 
     const Outcome outcome = run({"decode"}, input);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.out == expected);
     EXPECT_EQ(run({"decode", padded}).status, 0);
-    EXPECT_EQ(run({"decode", " " + padded}).status, 1);
+    EXPECT_EQ(run({"decode", " " + padded}).status, 0);
+    EXPECT_EQ(run({"decode", std::string(100000, ' ') + "1700000000"}).out,
+              "2023-11-14T22:13:20Z\n");
+    EXPECT_EQ(run({"decode", std::string(5000, '1')}).status, 1);
 
-    const Outcome json = run({"decode", "--format=json"}, std::string(5000, ' ') + "\n");
-    EXPECT_EQ(json.out, "{\"input\":null,\"recognised\":false}\n");
+    // JSON shows a long line by its value alone: its whitespace was never kept.
+    ::setenv("TZ", "UTC0", 1);
+    const Outcome json = run({"decode", "--format=json"},
+                             std::string(5000, ' ') + "\n" + std::string(5000, ' ') + "hello\n" +
+                                 std::string(5000, 'x') + "\n" + " " + padded + "\n");
+    ::unsetenv("TZ");
+    EXPECT_EQ(json.out,
+              "{\"input\":\"\",\"recognised\":false}\n"
+              "{\"input\":\"hello\",\"recognised\":false}\n"
+              "{\"input\":null,\"recognised\":false}\n"
+              "{\"input\":\"1700000000\",\"recognised\":true,\"kind\":\"unix-seconds\","
+              "\"utc\":\"2023-11-14T22:13:20Z\",\"epochMilliseconds\":1700000000000,"
+              "\"local\":\"2023-11-14T22:13:20+00:00\",\"zone\":\"UTC\",\"otherReadings\":[]}\n");
 }
 
 std::string zeroPadded(int value, std::size_t width) {

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <functional>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -313,6 +314,73 @@ TEST_F(PreferencesFileTest, SettingsPathThatIsNoFileReadsAsDefaultsAndRefusesWri
     QDir().rmdir(path());
     EXPECT_TRUE(preferences.setTooltipFontSize(15));
     EXPECT_EQ(preferences.tooltipFontSize(), 15.0);
+}
+
+// Only a regular file (also through a link) of at most 64 KiB is read. Anything else at the path
+// is never opened or read, so a read neither blocks (a FIFO would wait for a writer for ever)
+// nor stalls (a device, a huge file); it reads as the defaults, and since it is nothing the
+// program wrote, a change is refused rather than put in its place.
+TEST_F(PreferencesFileTest, AnythingButARegularFileOfAtMost64KiBReadsAsDefaultsAndIsKept) {
+    const QByteArray settings = "[General]\ntooltipEnabled=false\ntooltipFontSize=20\n";
+    const auto paddedTo = [&settings](qsizetype size) {
+        return settings + "; " + QByteArray(size - settings.size() - 3, 'x') + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool readable;
+    };
+    const QString elsewhere = QFileInfo(path()).path() + QStringLiteral("/../elsewhere.conf");
+    const Case cases[] = {
+        {"fifo", [](const QString& at) { mkfifo(QFile::encodeName(at).constData(), 0600); }, false},
+        {"link to /dev/zero", [](const QString& at) { QFile::link("/dev/zero", at); }, false},
+        {"one byte over 64 KiB", [&](const QString&) { file.write(paddedTo(64 * 1024 + 1)); },
+         false},
+        {"exactly 64 KiB", [&](const QString&) { file.write(paddedTo(64 * 1024)); }, true},
+        {"link to a settings file",
+         [&](const QString& at) {
+             QFile target(elsewhere);
+             if (target.open(QIODevice::WriteOnly))
+                 target.write(settings);
+             target.close();
+             QFile::link(elsewhere, at);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        QDir().mkpath(QFileInfo(path()).path());
+        c.make(path());
+        struct stat before = {};
+        ASSERT_EQ(lstat(QFile::encodeName(path()).constData(), &before), 0);
+        if (c.readable) {
+            EXPECT_FALSE(preferences.tooltipEnabled());
+            EXPECT_EQ(preferences.tooltipFontSize(), 20);
+            continue;
+        }
+        expectAllDefaults(preferences);
+        EXPECT_FALSE(preferences.setTooltipFontSize(15));
+        EXPECT_FALSE(preferences.resetAll());
+        struct stat after = {};
+        ASSERT_EQ(lstat(QFile::encodeName(path()).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+}
+
+// A write holds QSettings' lock file beside the settings meanwhile; something other than a file
+// there would block the write for good, so the write is refused instead.
+TEST_F(PreferencesFileTest, WriteWithAFifoInPlaceOfTheLockFileIsRefusedAtOnce) {
+    file.write("[General]\ntooltipFontSize=20\n");
+    const QByteArray lock = QFile::encodeName(path() + QStringLiteral(".lock"));
+    ASSERT_EQ(mkfifo(lock.constData(), 0600), 0);
+    EXPECT_FALSE(preferences.setTooltipFontSize(15));
+    EXPECT_EQ(preferences.tooltipFontSize(), 20);
+    ::unlink(lock.constData());
+    EXPECT_TRUE(preferences.setTooltipFontSize(15));
+    EXPECT_EQ(preferences.tooltipFontSize(), 15);
 }
 
 } // namespace

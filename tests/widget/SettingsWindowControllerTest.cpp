@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace stamplet {
@@ -40,6 +41,30 @@ QString defaultFontLabel(const QString& size) {
     const QString family = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     return family + QStringLiteral(" \u00B7 ") + size + QStringLiteral("pt");
 }
+
+// Collects what Qt warns about while it lives.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::collect); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> collected;
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        // The offscreen platform cannot pass a fixed size on to a window manager, and says so.
+        if (type != QtDebugMsg && type != QtInfoMsg &&
+            !message.startsWith(QLatin1String("This plugin does not support")))
+            lines().push_back(message.toStdString());
+    }
+
+    QtMessageHandler previous_ = nullptr;
+};
 
 class SettingsWindowControllerTest : public ::testing::Test {
 protected:
@@ -559,7 +584,10 @@ TEST_F(SettingsWindowControllerTest, AChangeTheFileDidNotTakeIsSaidInTheWindowUn
 // The line under the switch says why the tooltip does not work; it follows the session while the
 // window is open, and the window keeps room for the rows beneath.
 TEST_F(SettingsWindowControllerTest, TooltipNoticeShowsUnderTheSwitchOnlyWithAText) {
+    QtWarnings::lines().clear();
+    const QtWarnings warnings;
     SettingsWindowController& c = open();
+    c.setTooltipNotice(QString()); // as the program does when the window is made
     c.showWindow();
     QLabel* notice = c.tooltipNoticeLabel();
     EXPECT_FALSE(notice->isVisible()) << "nothing to say while the tooltip works";
@@ -583,6 +611,8 @@ TEST_F(SettingsWindowControllerTest, TooltipNoticeShowsUnderTheSwitchOnlyWithATe
     c.setTooltipNotice(QString()); // the extension answered after all
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(c.window()->height(), plainHeight);
+    // Such as "QWidget::setMinimumSize: (/QLabel) Negative sizes (0,-1) are not possible".
+    EXPECT_EQ(QtWarnings::lines(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QIcon>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -126,6 +129,40 @@ TEST_F(TrayIconToolTipTest, ShowsTheDetailsBelowTheValueAndTheNameAloneWithNothi
                                              "When: 2 hours ago"));
     userCopies("not a timestamp");
     EXPECT_EQ(item.toolTip(), QStringLiteral("Stamplet"));
+}
+
+// A value copied and cleared thousands of times changes the icon as often; what the tray draws
+// of it leaves no new copy in Qt's pixmap cache each time (there was one per change, until the
+// cache held 10 MB of them).
+TEST_F(TrayIconToolTipTest, ChangingIconsLeaveNothingNewInQtsPixmapCache) {
+    // As an XEmbed tray draws the icon: at its own size, with hover and press looks.
+    const auto drawLikeATray = [this] {
+        for (const int size : {18, 20, 24}) {
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected})
+                ASSERT_FALSE(item.icon().pixmap(size, mode).isNull());
+        }
+    };
+    const auto copyOrClear = [this](int change) {
+        userCopies(change % 2 ? "nothing" : std::to_string(1700000000 + change));
+    };
+    for (int change = 0; change < 2; ++change) {
+        copyOrClear(change);
+        drawLikeATray();
+    }
+    // A small cache holding one picture of its own besides: anything new pushes it out.
+    const int limitKb = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(100);
+    QPixmap sentinel(100, 100);
+    sentinel.fill(Qt::red);
+    const QPixmapCache::Key sentinelKey = QPixmapCache::insert(sentinel);
+    for (int change = 2; change < 200; ++change) {
+        copyOrClear(change);
+        drawLikeATray();
+    }
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(sentinelKey, &found)) << "the icons filled the cache";
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(limitKb);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <array>
 
 namespace stamplet {
@@ -96,20 +97,25 @@ QString PanelIcon::iconName(PanelIconCue cue) {
     return QStringLiteral("stamplet-symbolic");
 }
 
+// Drawn straight from the SVG: a QIcon made for each drawing would leave a copy in Qt's global
+// pixmap cache under a key of its own each time, which for an icon drawn at every change of
+// the clipboard fills that cache (10 MB) with copies of the same few pictures.
 QImage PanelIcon::render(PanelIconCue cue, const QColor& colour, int size) {
     const QString file = resourceOf(cue);
     if (!QFile::exists(file)) {
         return {};
     }
-    QImage image = QIcon(file)
-                       .pixmap(size, size)
-                       .toImage()
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) {
-        return image;
+    QSvgRenderer svg(file);
+    QSize fitted = svg.defaultSize();
+    if (!svg.isValid() || fitted.isEmpty()) {
+        return {};
     }
-    // The shapes keep their coverage and take the colour.
+    fitted.scale(size, size, Qt::KeepAspectRatio);
+    QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
+    svg.render(&painter);
+    // The shapes keep their coverage and take the colour.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), colour);
     painter.end();

@@ -1,8 +1,12 @@
 #include "platform/qt/QSettingsStore.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace stamplet {
@@ -27,6 +31,62 @@ bool isNumberType(const QVariant& value) {
     }
 }
 
+// The five settings as Stamplet writes them take about 300 bytes. This leaves room for comments
+// and keys added by hand many times over, and is cheap to read at every pill; a larger file is no
+// settings file of ours (a log or a disk image saved under the name, say), reads as no settings and
+// is never replaced by a write.
+constexpr off_t maxFileBytes = 64 * 1024;
+
+bool isUsableFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size <= maxFileBytes;
+}
+
+// The settings file, opened for reading only when it is a regular file of at most maxFileBytes.
+// It may be a link to a file elsewhere (a settings folder kept under version control), but a
+// FIFO, which would block the open, or a device, which may never end, is not even opened.
+class OpenedSettingsFile {
+public:
+    explicit OpenedSettingsFile(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info = {};
+        if (stat(name.constData(), &info) != 0 || !isUsableFile(info))
+            return;
+        // Should the file be swapped between the look and the open, the open still does not
+        // wait, and what was opened is looked at again.
+        fd_ = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !isUsableFile(info))) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~OpenedSettingsFile() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OpenedSettingsFile(const OpenedSettingsFile&) = delete;
+    OpenedSettingsFile& operator=(const OpenedSettingsFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // The opened file by a name that QSettings can read: whatever is at the path by then,
+    // QSettings reads the very file that was checked.
+    QString nameOfTheOpenedFile() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+
+private:
+    int fd_ = -1;
+};
+
+// A write reads the file, merges the change and replaces the file, holding QSettings' lock
+// file beside it meanwhile. Both must be regular files or absent: anything else would block
+// or never end the same way as a read, and a file too large to be read is not ours to replace.
+bool mayBeRewritten(const QString& path) {
+    struct stat info = {};
+    if (stat(QFile::encodeName(path).constData(), &info) == 0 && !isUsableFile(info))
+        return false;
+    const QByteArray lockName = QFile::encodeName(path + QStringLiteral(".lock"));
+    return lstat(lockName.constData(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 QSettingsStore::QSettingsStore(QString filePath) : m_filePath(std::move(filePath)) {}
@@ -37,15 +97,21 @@ QString QSettingsStore::defaultFilePath() {
 }
 
 QVariant QSettingsStore::read(std::string_view key) const {
-    // A fresh QSettings per read: it re-reads the file when it changed on disk. An unreadable
-    // or malformed file simply yields no (or unusable) values; its status is not an error here.
-    const QSettings settings(m_filePath, QSettings::IniFormat);
+    // A fresh QSettings per read: it re-reads the file when it changed on disk. A missing,
+    // unreadable, unusable or malformed file simply yields no (or unusable) values; its status
+    // is not an error here.
+    const OpenedSettingsFile file(m_filePath);
+    if (!file.isOpen())
+        return {};
+    const QSettings settings(file.nameOfTheOpenedFile(), QSettings::IniFormat);
     return settings.value(keyName(key));
 }
 
 bool QSettingsStore::write(std::string_view key, const QVariant& value) {
     if (key.empty())
         return false; // QSettings would take an empty key to mean every key
+    if (!mayBeRewritten(m_filePath))
+        return false;
     QSettings settings(m_filePath, QSettings::IniFormat);
     // Write to a temporary file and rename it over the old one, never in place: a crash or a
     // full disk then leaves the previous settings rather than a truncated file.

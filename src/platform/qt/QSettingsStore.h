@@ -11,6 +11,10 @@ namespace stamplet {
 // file afresh; QSettings notices when another process has changed it and re-reads it. Reading
 // never writes. A write goes to a temporary file that replaces the old one only once complete
 // (QSettings' atomic sync), so a crash mid-write leaves the previous file intact.
+//
+// Only a regular file of at most 64 KiB (reached through links or not) is read, and without
+// waiting; anything else at the path reads as no settings and is never replaced by a write,
+// which then fails.
 class QSettingsStore final : public SettingsStore {
 public:
     explicit QSettingsStore(QString filePath);

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
-#include <memory>
 
 namespace stamplet {
 
-// One running copy per user: a lock file in the user's runtime directory. The lock records the
-// holder's process id, so a lock left behind by a killed copy is recognised as stale and taken
-// over; each user has a runtime directory of their own, so users never block each other.
+// One running copy per user: an exclusive lock (flock) on a file in the user's runtime
+// directory, held for as long as the copy runs. The system releases it when the holder ends,
+// however it ends, so a lock left by a killed copy is free again at once; each user has a
+// runtime directory of their own, so users never block each other.
+//
+// Whatever sits at the path, taking the lock never blocks and never follows a link: only a
+// regular file of this user, locked by a live copy, means that a copy runs.
 class SingleInstanceLock {
 public:
     enum class Outcome {
@@ -18,6 +20,10 @@ public:
     };
 
     explicit SingleInstanceLock(QString path = defaultPath());
+    ~SingleInstanceLock();
+
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
     Outcome tryLock();
 
@@ -30,11 +36,12 @@ public:
 
 private:
     Outcome unusable(const QString& why);
-    QString reasonForFailure() const;
+    void release();
+    void recordHolder() const;
 
     QString path_;
     QString problem_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1;
 };
 
 } // namespace stamplet

@@ -1,7 +1,8 @@
 #include "platform/qt/UnixSignalBridge.h"
 
+#include "platform/posix/TerminationSignals.h"
+
 #include <QSocketNotifier>
-#include <array>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -12,7 +13,6 @@ namespace stamplet {
 namespace {
 
 int signalPipe[2] = {-1, -1};
-constexpr std::array<int, 3> handledSignals = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void writeSignalByte(int signalNumber) {
     const int savedErrno = errno;
@@ -34,13 +34,16 @@ UnixSignalBridge::UnixSignalBridge(QObject* parent) : QObject(parent) {
     action.sa_handler = writeSignalByte;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : handledSignals)
+    for (int signalNumber : kTerminationSignals)
         sigaction(signalNumber, &action, nullptr);
 }
 
 UnixSignalBridge::~UnixSignalBridge() {
-    for (int signalNumber : handledSignals)
-        std::signal(signalNumber, SIG_DFL);
+    // The bridge goes when the program does: a request that comes after it finds the program
+    // already ending in order (a session sends SIGTERM and then SIGHUP at logout), and must not
+    // cut that short.
+    for (int signalNumber : kTerminationSignals)
+        std::signal(signalNumber, SIG_IGN);
     if (signalPipe[0] >= 0) {
         close(signalPipe[0]);
         close(signalPipe[1]);

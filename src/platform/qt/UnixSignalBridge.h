@@ -7,7 +7,8 @@ class QSocketNotifier;
 namespace stamplet {
 
 // Turns SIGTERM, SIGINT and SIGHUP (logout) into a Qt signal on the main loop, through a
-// self-pipe: the handler only writes one byte, everything else runs as ordinary code.
+// self-pipe: the handler only writes one byte, everything else runs as ordinary code. Once the
+// bridge is destroyed these signals are ignored, for the rest of the process.
 class UnixSignalBridge : public QObject {
     Q_OBJECT
 public:

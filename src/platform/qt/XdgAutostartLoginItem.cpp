@@ -2,11 +2,13 @@
 
 #include "platform/qt/AtomicFileWriter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTextStream>
+#include <climits>
+#include <unistd.h>
 
 namespace stamplet {
 
@@ -20,13 +22,27 @@ QString defaultConfigHome() {
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
+// The binary's own path, byte for byte: Qt's applicationFilePath() is text, and loses a path
+// that is not UTF-8.
+QByteArray thisBinary() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path)
+        return {};
+    return QByteArray(path, length);
+}
+
+bool isControlCharacter(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
 // Characters that make an Exec argument need quoting.
 bool needsQuoting(const QString& argument) {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    static const QString reserved = QStringLiteral(" \"'\\><~|&;$*?#()`");
     if (argument.isEmpty())
         return true;
     for (QChar c : argument)
-        if (reserved.contains(c))
+        if (reserved.contains(c) || isControlCharacter(c))
             return true;
     return false;
 }
@@ -99,9 +115,8 @@ QString readKey(const QString& path, const QString& key) {
 
 } // namespace
 
-XdgAutostartLoginItem::XdgAutostartLoginItem(QString executable, QString configHome)
-    : executable_(executable.isEmpty() ? QCoreApplication::applicationFilePath()
-                                       : std::move(executable)),
+XdgAutostartLoginItem::XdgAutostartLoginItem(QByteArray executable, QString configHome)
+    : executable_(executable.isEmpty() ? thisBinary() : std::move(executable)),
       configHome_(configHome.isEmpty() ? defaultConfigHome() : std::move(configHome)) {}
 
 QString XdgAutostartLoginItem::entryPath() const {
@@ -110,6 +125,28 @@ QString XdgAutostartLoginItem::entryPath() const {
 
 QString XdgAutostartLoginItem::execValue(const QString& program) {
     return escapeStringValue(quoteArgument(program));
+}
+
+std::optional<QString> XdgAutostartLoginItem::whyNoEntryCanStart(const QByteArray& program) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(program);
+    // Desktop entries are UTF-8 text; GLib and systemd skip an entry that is not.
+    if (decoder.hasError())
+        return QStringLiteral("its path is not UTF-8 text, and desktop entries hold nothing else");
+    // Both check that the program exists before they expand the %% that spells a percent sign
+    // in an Exec line, so neither finds it; written as one %, it would start a field code.
+    if (text.contains(u'%'))
+        return QStringLiteral("its path holds a percent sign, which no launcher reads back");
+    // systemd decodes backslash escapes once more than the desktop-entry rules say, so no
+    // spelling of a backslash reaches both it and GLib intact.
+    if (text.contains(u'\\'))
+        return QStringLiteral("its path holds a backslash, which systemd reads differently");
+    // Tab, line feed and carriage return have escapes in desktop entries; others have none.
+    for (QChar c : text) {
+        if (isControlCharacter(c) && c != u'\t' && c != u'\n' && c != u'\r')
+            return QStringLiteral("its path holds a control character");
+    }
+    return std::nullopt;
 }
 
 LoginItemStatus XdgAutostartLoginItem::status() const {
@@ -125,6 +162,14 @@ LoginItemStatus XdgAutostartLoginItem::status() const {
 }
 
 LoginItemResult XdgAutostartLoginItem::registerItem() {
+    // An entry that desktops skip or that starts nothing would look enabled in the menu and do
+    // nothing at login; saying so now lets the user move the program.
+    if (executable_.isEmpty())
+        return failure(QStringLiteral("cannot find the path of this program"));
+    if (const auto reason = whyNoEntryCanStart(executable_)) {
+        return failure(QStringLiteral("cannot write an autostart entry for %1: %2")
+                           .arg(QFile::decodeName(executable_), *reason));
+    }
     const QString path = entryPath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
@@ -138,7 +183,7 @@ LoginItemResult XdgAutostartLoginItem::registerItem() {
                                          "Icon=stamplet\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(execValue(executable_));
+                              .arg(execValue(QString::fromUtf8(executable_)));
     // Written in full beside the old entry and renamed over it only then: a full disk leaves
     // the previous state, never an empty entry that would read as enabled.
     if (const auto error = AtomicFileWriter::write(path, entry.toUtf8()))

@@ -87,16 +87,19 @@ void TrayIconStatusItem::matchTheTray() {
     }
     if (colour && *colour != colour_) {
         colour_ = *colour;
+        icons_ = {};
         updateIcon();
     }
 }
 
 void TrayIconStatusItem::updateIcon() {
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64}) {
-        const QImage image = PanelIcon::render(cue_, colour_, size);
-        if (!image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(image));
+    QIcon& icon = icons_[static_cast<std::size_t>(cue_)];
+    if (icon.isNull()) {
+        for (const int size : {16, 22, 24, 32, 48, 64}) {
+            const QImage image = PanelIcon::render(cue_, colour_, size);
+            if (!image.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(image));
+            }
         }
     }
     trayIcon_.setIcon(icon);

@@ -5,9 +5,11 @@
 #include "platform/qt/QtStatusMenu.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <array>
 
 namespace stamplet {
 
@@ -30,6 +32,8 @@ public:
 
     // What the icon's tooltip says now.
     QString toolTip() const { return trayIcon_.toolTip(); }
+    // The icon the tray draws now.
+    QIcon icon() const { return trayIcon_.icon(); }
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
@@ -47,6 +51,10 @@ private:
     QTimer toolTipRefreshTimer_;
     PanelIconCue cue_ = PanelIconCue::None;
     QColor colour_;
+    // The icon of each cue in colour_, made once. The tray draws it at a size of its own, which
+    // Qt keeps in its global pixmap cache under the icon's pixmaps: a new icon at every change
+    // of the clipboard left a new copy there each time, until the cache held 10 MB of them.
+    std::array<QIcon, 3> icons_;
     int trayChecksLeft_ = 0;
     QTimer trayCheck_;
 };
