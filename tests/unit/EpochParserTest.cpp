@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -426,6 +427,27 @@ TEST(EpochParserTest, KindsHaveNamesForPeopleAndForPrograms) {
     EXPECT_EQ(kindName(EpochKind::snowflakeDiscord), "Snowflake id (Discord epoch)");
     EXPECT_EQ(kindIdentifier(EpochKind::uuidVersion7), "uuid-v7");
     EXPECT_EQ(kindIdentifier(EpochKind::unixNanoseconds), "unix-nanoseconds");
+}
+
+// Names come from one table by position: a row out of place would give a kind another's name.
+TEST(EpochParserTest, EveryKindHasItsOwnNameAndIdentifier) {
+    std::set<std::string_view> names;
+    std::set<std::string_view> identifiers;
+    const auto last = static_cast<std::uint8_t>(EpochKind::snowflakeDiscord);
+    for (std::uint8_t value = 0; value <= last; ++value) {
+        const auto kind = static_cast<EpochKind>(value);
+        EXPECT_TRUE(names.insert(kindName(kind)).second) << kindName(kind);
+        EXPECT_TRUE(identifiers.insert(kindIdentifier(kind)).second) << kindIdentifier(kind);
+        EXPECT_EQ(kindIdentifier(kind).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-"),
+                  std::string_view::npos)
+            << kindIdentifier(kind);
+    }
+    EXPECT_EQ(kindName(EpochKind::unixSeconds), "Unix seconds");
+    EXPECT_EQ(kindIdentifier(EpochKind::unixSeconds), "unix-seconds");
+    EXPECT_EQ(kindName(EpochKind::ulid), "ULID");
+    EXPECT_EQ(kindIdentifier(EpochKind::objectId), "object-id");
+    EXPECT_EQ(kindName(static_cast<EpochKind>(last + 1)), "Unknown");
+    EXPECT_EQ(kindIdentifier(static_cast<EpochKind>(last + 1)), "unknown");
 }
 
 TEST(EpochParserTest, SameInstantWithDifferentFlagIsADifferentValue) {
