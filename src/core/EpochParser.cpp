@@ -5,11 +5,9 @@
 #include "core/UnicodeWhitespace.h"
 #include "core/Utf8Text.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdlib>
 
 namespace stamplet {
 

@@ -54,6 +54,11 @@ std::int64_t floorToInteger(double value) {
     return integer;
 }
 
+// The same for a value known not to be negative: the conversion alone, one instruction.
+std::int64_t floorOfNonNegative(double value) {
+    return static_cast<std::int64_t>(value);
+}
+
 constexpr std::array<char, 200> makeDigitPairs() {
     std::array<char, 200> pairs{};
     for (std::size_t value = 0; value < 100; ++value) {
@@ -87,10 +92,11 @@ double clampDisplayable(double seconds) {
 // next millisecond, divided the same way, is not later than t, t is that millisecond.
 // The product is then at least half a millisecond above the floor (the rounding of the product
 // and of that division stay below 0.06 ms for any displayable instant), so the division is only
-// needed in that half.
+// needed in that half. Callers that know the instant is not before 1970 pass the cheaper floor.
+template <std::int64_t (*floorOf)(double) = floorToInteger>
 std::int64_t truncatedMilliseconds(double seconds) {
     const double product = seconds * 1000.0;
-    std::int64_t milliseconds = floorToInteger(product);
+    std::int64_t milliseconds = floorOf(product);
     if (product - static_cast<double>(milliseconds) >= 0.5 &&
         static_cast<double>(milliseconds + 1) / 1000.0 <= seconds)
         ++milliseconds;
@@ -226,13 +232,14 @@ void writeDateBefore2100(char* out, std::uint32_t days) {
 
 std::size_t writeDateTimeBefore2100(char* out, double seconds, bool hasSubSecond) {
     if (!hasSubSecond) {
-        const auto wholeSeconds = static_cast<std::uint32_t>(static_cast<std::int64_t>(seconds));
+        const auto wholeSeconds = static_cast<std::uint32_t>(floorOfNonNegative(seconds));
         const std::uint32_t days = wholeSeconds / 86400;
         writeDateBefore2100(out, days);
         return writeTime(out, timeOfDay(wholeSeconds - days * 86400), 0, false);
     }
     // The day and the whole seconds both straight from the count of milliseconds, side by side.
-    const auto total = static_cast<std::uint64_t>(truncatedMilliseconds(seconds));
+    const auto total =
+        static_cast<std::uint64_t>(truncatedMilliseconds<floorOfNonNegative>(seconds));
     const std::uint64_t wholeSeconds = total / 1000;
     const auto days = static_cast<std::uint32_t>(total / 86400000);
     writeDateBefore2100(out, days);
