@@ -3,6 +3,7 @@
 // into a buffer, as decode does.
 // Run from a Release build: build-rel/bench/ParseBenchmark
 #include "core/EpochParser.h"
+#include "core/IsoText.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -5,6 +5,7 @@
 // Run:   build-fuzz/fuzz/ParseFuzzer -max_total_time=60 -max_len=128
 #include "ReferenceEpochParser.h"
 #include "core/EpochParser.h"
+#include "core/IsoText.h"
 
 #include <cstddef>
 #include <cstdint>

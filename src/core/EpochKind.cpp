@@ -1,65 +1,59 @@
 #include "core/EpochKind.h"
 
+#include <array>
+#include <cstddef>
+
 namespace stamplet {
 
+namespace {
+
+struct KindNames {
+    EpochKind kind;
+    std::string_view name;       // for people
+    std::string_view identifier; // for programs
+};
+
+// One row per kind, in the order of the enumeration.
+constexpr std::array<KindNames, 12> kindNames = {{
+    {EpochKind::unixSeconds, "Unix seconds", "unix-seconds"},
+    {EpochKind::unixSecondsWithFraction, "Unix seconds with a fraction", "unix-seconds-fraction"},
+    {EpochKind::unixMilliseconds, "Unix milliseconds", "unix-milliseconds"},
+    {EpochKind::unixMicroseconds, "Unix microseconds", "unix-microseconds"},
+    {EpochKind::objectId, "Object id", "object-id"},
+    {EpochKind::ulid, "ULID", "ulid"},
+    {EpochKind::uuidVersion1, "UUID version 1", "uuid-v1"},
+    {EpochKind::uuidVersion6, "UUID version 6", "uuid-v6"},
+    {EpochKind::uuidVersion7, "UUID version 7", "uuid-v7"},
+    {EpochKind::snowflakeTwitter, "Snowflake id (Twitter epoch)", "snowflake-twitter"},
+    {EpochKind::unixNanoseconds, "Unix nanoseconds", "unix-nanoseconds"},
+    {EpochKind::snowflakeDiscord, "Snowflake id (Discord epoch)", "snowflake-discord"},
+}};
+
+// Every row in the place of its kind, and the last kind in the last row.
+constexpr bool everyKindInItsRow() {
+    for (std::size_t row = 0; row < kindNames.size(); ++row)
+        if (static_cast<std::size_t>(kindNames[row].kind) != row)
+            return false;
+    return static_cast<std::size_t>(EpochKind::snowflakeDiscord) + 1 == kindNames.size();
+}
+
+static_assert(everyKindInItsRow(), "a new EpochKind needs its row in kindNames, in order");
+
+const KindNames* namesOf(EpochKind kind) {
+    const auto row = static_cast<std::size_t>(kind);
+    return row < kindNames.size() ? &kindNames[row] : nullptr;
+}
+
+} // namespace
+
 std::string_view kindName(EpochKind kind) {
-    switch (kind) {
-    case EpochKind::unixSeconds:
-        return "Unix seconds";
-    case EpochKind::unixSecondsWithFraction:
-        return "Unix seconds with a fraction";
-    case EpochKind::unixMilliseconds:
-        return "Unix milliseconds";
-    case EpochKind::unixMicroseconds:
-        return "Unix microseconds";
-    case EpochKind::objectId:
-        return "Object id";
-    case EpochKind::ulid:
-        return "ULID";
-    case EpochKind::uuidVersion1:
-        return "UUID version 1";
-    case EpochKind::uuidVersion6:
-        return "UUID version 6";
-    case EpochKind::uuidVersion7:
-        return "UUID version 7";
-    case EpochKind::snowflakeTwitter:
-        return "Snowflake id (Twitter epoch)";
-    case EpochKind::unixNanoseconds:
-        return "Unix nanoseconds";
-    case EpochKind::snowflakeDiscord:
-        return "Snowflake id (Discord epoch)";
-    }
-    return "Unknown";
+    const KindNames* names = namesOf(kind);
+    return names != nullptr ? names->name : "Unknown";
 }
 
 std::string_view kindIdentifier(EpochKind kind) {
-    switch (kind) {
-    case EpochKind::unixSeconds:
-        return "unix-seconds";
-    case EpochKind::unixSecondsWithFraction:
-        return "unix-seconds-fraction";
-    case EpochKind::unixMilliseconds:
-        return "unix-milliseconds";
-    case EpochKind::unixMicroseconds:
-        return "unix-microseconds";
-    case EpochKind::objectId:
-        return "object-id";
-    case EpochKind::ulid:
-        return "ulid";
-    case EpochKind::uuidVersion1:
-        return "uuid-v1";
-    case EpochKind::uuidVersion6:
-        return "uuid-v6";
-    case EpochKind::uuidVersion7:
-        return "uuid-v7";
-    case EpochKind::snowflakeTwitter:
-        return "snowflake-twitter";
-    case EpochKind::unixNanoseconds:
-        return "unix-nanoseconds";
-    case EpochKind::snowflakeDiscord:
-        return "snowflake-discord";
-    }
-    return "unknown";
+    const KindNames* names = namesOf(kind);
+    return names != nullptr ? names->identifier : "unknown";
 }
 
 } // namespace stamplet

@@ -6,7 +6,8 @@
 namespace stamplet {
 
 // What a recognised text was read as. The recognizer reports the first six groups; the last
-// two only appear as other readings of a Snowflake-shaped number.
+// two only appear as other readings of a Snowflake-shaped number. Each kind has its row in the
+// table of names in EpochKind.cpp, in the same order.
 enum class EpochKind : std::uint8_t {
     unixSeconds,
     unixSecondsWithFraction,

@@ -1,6 +1,7 @@
 #include "core/HoverTooltipController.h"
 
 #include "core/EpochParser.h"
+#include "core/IsoText.h"
 #include "core/SelectionText.h"
 
 #include <utility>

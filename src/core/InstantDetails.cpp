@@ -1,6 +1,6 @@
 #include "core/InstantDetails.h"
 
-#include "core/EpochParser.h"
+#include "core/IsoText.h"
 #include "core/RelativeTime.h"
 
 namespace stamplet {

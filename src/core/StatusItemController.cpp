@@ -1,7 +1,7 @@
 #include "core/StatusItemController.h"
 
-#include "core/EpochParser.h"
 #include "core/InstantDetails.h"
+#include "core/IsoText.h"
 
 #include <utility>
 

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The settings window's construction and behaviour: what each control does to the stored
 // preferences. Its layout and its preview are in the two files next to this one.
@@ -67,6 +68,7 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
     m_tooltipNoticeLabel = new QLabel(m_window.get());
 
     buildLayout();
+    nameControls();
     loadInitialValues();
     refreshPreview();
 
@@ -89,6 +91,30 @@ SettingsWindowController::~SettingsWindowController() {
     m_sizeField->removeEventFilter(this);
     for (QObject* widget : m_window->findChildren<QObject*>())
         widget->disconnect(this);
+}
+
+// Stable names by which tests and tools find the controls (QObject::findChild), so that the
+// controller need not hand its widgets out.
+void SettingsWindowController::nameControls() {
+    const std::pair<QObject*, const char*> names[] = {
+        {m_enabledSwitch, "enabledSwitch"},
+        {m_bgWell, "backgroundWell"},
+        {m_fgWell, "textWell"},
+        {m_bgHexField, "backgroundHexField"},
+        {m_fgHexField, "textHexField"},
+        {m_fontLabel, "fontLabel"},
+        {m_sizeField, "sizeField"},
+        {m_sizeStepper, "sizeStepper"},
+        {m_previewContainer, "previewContainer"},
+        {m_previewPill, "previewPill"},
+        {m_previewLabel, "previewLabel"},
+        {m_writeFailedLabel, "writeFailedLabel"},
+        {m_tooltipNoticeLabel, "tooltipNoticeLabel"},
+        {m_chooseFontButton, "chooseFontButton"},
+        {m_resetButton, "resetButton"},
+    };
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
 }
 
 QWidget* SettingsWindowController::window() const {
@@ -214,6 +240,7 @@ bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
 void SettingsWindowController::chooseFontTapped() {
     if (!m_fontDialog) {
         m_fontDialog = new QFontDialog(m_window.get());
+        m_fontDialog->setObjectName(QStringLiteral("fontDialog"));
         // Qt's own dialog: it reports every change while it stays open, like a font panel,
         // where a desktop's native one would answer only once it closes.
         m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);

@@ -25,7 +25,8 @@ class Stepper;
 // The "Stamplet Settings" window: edits the tooltip preferences and previews the tooltip.
 // Built once, then only shown and hidden; closing it hides it. The stored preferences are the
 // only truth: every change is written at once, and the controls are filled from the store
-// when the window is built and on reset.
+// when the window is built and on reset. The controls carry stable object names
+// ("backgroundHexField", "sizeStepper", ...; see nameControls) by which tests find them.
 class SettingsWindowController : public QObject, public SettingsWindow {
     Q_OBJECT
 
@@ -49,27 +50,10 @@ public:
     // or what to set up for it; an empty text hides it.
     void setTooltipNotice(const QString& text);
 
-    // The controls, for tests and the screenshot script.
-    QCheckBox* enabledSwitch() const { return m_enabledSwitch; }
-    ColorButton* bgWell() const { return m_bgWell; }
-    ColorButton* fgWell() const { return m_fgWell; }
-    QLineEdit* bgHexField() const { return m_bgHexField; }
-    QLineEdit* fgHexField() const { return m_fgHexField; }
-    ElidedLabel* fontLabel() const { return m_fontLabel; }
-    QLineEdit* sizeField() const { return m_sizeField; }
-    Stepper* sizeStepper() const { return m_sizeStepper; }
-    RoundedBox* previewContainer() const { return m_previewContainer; }
-    RoundedBox* previewPill() const { return m_previewPill; }
-    QLabel* previewLabel() const { return m_previewLabel; }
-    QPushButton* chooseFontButton() const { return m_chooseFontButton; }
-    QPushButton* resetButton() const { return m_resetButton; }
-    QFontDialog* fontDialog() const { return m_fontDialog; }        // null until "Choose…"
-    QLabel* writeFailedLabel() const { return m_writeFailedLabel; } // hidden unless a write failed
-    QLabel* tooltipNoticeLabel() const { return m_tooltipNoticeLabel; } // hidden without a notice
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void nameControls();
     void buildLayout();
     QWidget* colorRow(const QString& caption, ColorButton* well, QLineEdit* hexField);
     QWidget* enableSection();

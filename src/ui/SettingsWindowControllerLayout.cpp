@@ -108,7 +108,6 @@ void SettingsWindowController::buildLayout() {
 QLabel* SettingsWindowController::writeFailedLine() {
     m_writeFailedLabel->setFont(systemFont(12));
     m_writeFailedLabel->setWordWrap(true);
-    m_writeFailedLabel->setObjectName(QStringLiteral("stampletWriteFailed"));
     setTextColour(m_writeFailedLabel, QColor(0xc0, 0x1c, 0x28));
     m_writeFailedLabel->hide();
     return m_writeFailedLabel;
@@ -143,7 +142,6 @@ QWidget* SettingsWindowController::enableSection() {
     m_tooltipNoticeLabel->setTextFormat(Qt::PlainText);
     // The line may hold a command to copy into a terminal.
     m_tooltipNoticeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_tooltipNoticeLabel->setObjectName(QStringLiteral("stampletTooltipNotice"));
     setTextColour(m_tooltipNoticeLabel, secondaryLabelColour(m_window->palette()));
     m_tooltipNoticeLabel->hide();
     layout->addWidget(m_tooltipNoticeLabel);

@@ -1,503 +1,426 @@
 #include "ReferenceEpochParser.h"
 
-#include "core/EpochParser.h"
-#include "core/UnicodeUpperCase.h"
-#include "core/UnicodeWhitespace.h"
-#include "core/Utf8Text.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <cwchar>
+#include <locale.h>
 #include <string>
+#include <vector>
+#include <wctype.h>
+
+// Nothing here comes from src/core but the record the answers are given in: the characters are
+// decoded and upper-cased by the C library, numbers are read by std::from_chars and strtod, and
+// the calendar and the constants come from std::chrono. A fault in the program's own helpers
+// therefore shows as a disagreement instead of being made twice.
 
 namespace stamplet {
 
 namespace {
 
-constexpr int notADigit = -1;
+using namespace std::chrono_literals;
+using std::chrono::days;
+using std::chrono::milliseconds;
+using std::chrono::sys_days;
+using std::chrono::sys_seconds;
+using std::chrono::year;
 
-constexpr std::array<std::int8_t, 256> makeHexValues() {
-    std::array<std::int8_t, 256> values{};
-    values.fill(notADigit);
-    for (int digit = 0; digit < 10; ++digit)
-        values[static_cast<std::size_t>('0' + digit)] = static_cast<std::int8_t>(digit);
-    for (int letter = 0; letter < 6; ++letter) {
-        values[static_cast<std::size_t>('a' + letter)] = static_cast<std::int8_t>(10 + letter);
-        values[static_cast<std::size_t>('A' + letter)] = static_cast<std::int8_t>(10 + letter);
-    }
-    return values;
+double secondsSince1970(sys_seconds instant) {
+    return static_cast<double>(instant.time_since_epoch().count());
 }
 
-constexpr std::array<std::int8_t, 256> makeUlidValues() {
-    std::array<std::int8_t, 256> values{};
-    values.fill(notADigit);
-    for (std::size_t position = 0; position < EpochParser::ulidAlphabet.size(); ++position)
-        values[static_cast<unsigned char>(EpochParser::ulidAlphabet[position])] =
-            static_cast<std::int8_t>(position);
-    return values;
-}
+// --- The C library's UTF-8 ------------------------------------------------------------------
 
-constexpr std::array<std::int8_t, 256> hexValues = makeHexValues();
-constexpr std::array<std::int8_t, 256> ulidValues = makeUlidValues();
+// A byte that begins no well-formed UTF-8 sequence stands for itself as this, which no table
+// below contains.
+constexpr char32_t notACharacter = 0xFFFFFFFF;
 
-int hexValue(char character) {
-    return hexValues[static_cast<unsigned char>(character)];
-}
-
-bool isAsciiDigit(char character) {
-    return character >= '0' && character <= '9';
-}
-
-bool allAsciiDigits(std::string_view text) {
-    for (const char character : text)
-        if (!isAsciiDigit(character))
-            return false;
-    return true;
-}
-
-bool allHexDigits(std::string_view text) {
-    for (const char character : text)
-        if (hexValue(character) == notADigit)
-            return false;
-    return true;
-}
-
-// The value of at most 19 ASCII decimal digits, or nothing when any character is not one.
-std::optional<std::uint64_t> readDecimalDigits(std::string_view text) {
-    if (!allAsciiDigits(text))
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char character : text)
-        value = value * 10 + static_cast<unsigned>(character - '0');
-    return value;
-}
-
-// For texts already known to be short runs of ASCII digits of the radix (at most 19 decimal or
-// 16 hexadecimal digits), so the value always fits.
-std::uint64_t readUnsigned(std::string_view digits, unsigned radix) {
-    std::uint64_t value = 0;
-    for (const char character : digits)
-        value = value * radix + static_cast<unsigned>(hexValue(character));
-    return value;
-}
-
-ParsedEpoch fromMilliseconds(std::uint64_t milliseconds, EpochKind kind) {
-    return {static_cast<double>(milliseconds) / 1000.0, true, kind};
-}
-
-// --- Unix time in decimal digits --------------------------------------------------------------
-
-constexpr std::size_t secondsDigits = 10;
-constexpr std::size_t millisecondsDigits = 13;
-constexpr std::size_t microsecondsDigits = 16;
-
-std::optional<ParsedEpoch> parseSecondsWithFraction(std::string_view text) {
-    // Ten digits, ".", at least one digit. The cheap checks at both ends come first so that a
-    // long text that merely starts like a timestamp is usually refused without a scan.
-    if (text.size() < secondsDigits + 2 || text[secondsDigits] != '.' ||
-        !isAsciiDigit(text.back()) || !readDecimalDigits(text.substr(0, secondsDigits)) ||
-        !allAsciiDigits(text.substr(secondsDigits + 1)))
-        return std::nullopt;
-    // from_chars rounds correctly to the nearest double however many fraction digits there are.
-    double seconds = 0.0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return ParsedEpoch{seconds, true, EpochKind::unixSecondsWithFraction};
-}
-
-std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
-    const std::size_t length = text.size();
-    // A text of 13 or 16 characters that is not all digits may still be seconds with a fraction.
-    if (length == secondsDigits || length == millisecondsDigits || length == microsecondsDigits) {
-        const auto digits = readDecimalDigits(text);
-        if (!digits)
-            return parseSecondsWithFraction(text);
-        // Every count that can pass the window is below 2^53, so it converts exactly; larger
-        // ones still round to the nearest double like any decimal reading would.
-        const auto count = static_cast<double>(*digits);
-        if (length == secondsDigits)
-            return ParsedEpoch{count, false, EpochKind::unixSeconds};
-        if (length == millisecondsDigits)
-            return ParsedEpoch{count / 1000.0, true, EpochKind::unixMilliseconds};
-        return ParsedEpoch{count / 1000000.0, true, EpochKind::unixMicroseconds};
-    }
-    return parseSecondsWithFraction(text);
-}
-
-// --- Object identifiers: 24 hexadecimal digits, the first 8 are seconds -----------------------
-
-std::optional<ParsedEpoch> parseMongoObjectId(std::string_view text) {
-    if (text.size() != 24 || !allHexDigits(text))
-        return std::nullopt;
-    return ParsedEpoch{static_cast<double>(readUnsigned(text.substr(0, 8), 16)), false,
-                       EpochKind::objectId};
-}
-
-// --- ULIDs ------------------------------------------------------------------------------------
-
-constexpr std::size_t ulidLength = 26;
-constexpr std::size_t ulidTimeLength = 10;
-// Upper-casing never shortens a text in characters, and no character that can become part of a
-// ULID takes more than two bytes per upper-case character it yields (U+017F is two bytes for one
-// "S"). So a ULID comes from 26 to 52 bytes of text, and anything else is refused unread.
-constexpr std::size_t ulidMaxSourceBytes = 2 * ulidLength;
-
-// The upper-cased text, when it is exactly 26 characters of the ULID alphabet.
-std::optional<std::array<char, ulidLength>> upperCaseUlid(std::string_view text) {
-    std::array<char, ulidLength> upper{};
-    std::size_t count = 0;
-    while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text.front());
-        if (byte < 0x80) { // the usual case, kept free of decoding
-            const char letter = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A')
-                                                           : static_cast<char>(byte);
-            if (count == ulidLength || ulidValues[static_cast<unsigned char>(letter)] == notADigit)
-                return std::nullopt;
-            upper[count++] = letter;
-            text.remove_prefix(1);
-            continue;
+locale_t utf8Locale() {
+    static const locale_t locale = [] {
+        const locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+        if (made == locale_t{}) {
+            std::fputs("ReferenceEpochParser: the C.UTF-8 locale is missing\n", stderr);
+            std::abort();
         }
-        const Utf8Text::Character character = Utf8Text::first(text);
-        text.remove_prefix(character.length);
-        const std::string_view form = UnicodeUpperCase::asciiForm(character.codePoint);
-        if (form.empty() || form.size() > ulidLength - count)
+        return made;
+    }();
+    return locale;
+}
+
+// The text's characters as mbrtowc decodes them in the C.UTF-8 locale, which refuses overlong
+// forms and surrogates but takes values above U+10FFFF; those are refused here.
+std::u32string decoded(std::string_view text) {
+    const locale_t previous = uselocale(utf8Locale());
+    std::u32string characters;
+    std::mbstate_t state{};
+    std::size_t index = 0;
+    while (index < text.size()) {
+        wchar_t character = 0;
+        const std::size_t rest = text.size() - index;
+        const std::size_t length = std::mbrtowc(&character, text.data() + index, rest, &state);
+        if (length == 0) { // the byte 0
+            characters += U'\0';
+            index += 1;
+        } else if (length > rest || static_cast<char32_t>(character) > 0x10FFFF) {
+            characters += notACharacter; // (size_t)-1 or -2: not a whole sequence
+            state = std::mbstate_t{};
+            index += 1;
+        } else {
+            characters += static_cast<char32_t>(character);
+            index += length;
+        }
+    }
+    uselocale(previous);
+    return characters;
+}
+
+// The space separators (general category Zs), the controls U+0009 to U+000D and U+0085, and the
+// line and paragraph separators.
+constexpr std::array<char32_t, 25> whitespace = {
+    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
+    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+bool isWhitespace(char32_t character) {
+    return std::find(whitespace.begin(), whitespace.end(), character) != whitespace.end();
+}
+
+std::u32string trimmed(const std::u32string& characters) {
+    const auto first = std::find_if_not(characters.begin(), characters.end(), isWhitespace);
+    const auto last = std::find_if_not(characters.rbegin(), characters.rend(), isWhitespace);
+    if (first == characters.end())
+        return {};
+    return std::u32string(first, last.base());
+}
+
+// The characters as ASCII text, or nothing when one of them is not ASCII: every format but the
+// ULID is spelled in ASCII only.
+std::optional<std::string> asAscii(const std::u32string& characters) {
+    std::string text;
+    for (const char32_t character : characters) {
+        if (character >= 0x80)
             return std::nullopt;
-        for (const char letter : form) {
-            if (ulidValues[static_cast<unsigned char>(letter)] == notADigit)
-                return std::nullopt;
-            upper[count++] = letter;
-        }
-    }
-    if (count != ulidLength)
-        return std::nullopt;
-    return upper;
-}
-
-std::optional<ParsedEpoch> parseULID(std::string_view text) {
-    if (text.size() < ulidLength || text.size() > ulidMaxSourceBytes)
-        return std::nullopt;
-    const auto upper = upperCaseUlid(text);
-    if (!upper)
-        return std::nullopt;
-    std::uint64_t milliseconds = 0; // ten characters are 50 bits: no overflow
-    for (std::size_t index = 0; index < ulidTimeLength; ++index) {
-        const auto digit = ulidValues[static_cast<unsigned char>((*upper)[index])];
-        milliseconds = (milliseconds << 5U) | static_cast<std::uint64_t>(digit);
-    }
-    return fromMilliseconds(milliseconds, EpochKind::ulid);
-}
-
-// --- UUIDs of versions 1, 6 and 7 -------------------------------------------------------------
-
-constexpr std::size_t uuidLength = 36;
-constexpr std::array<std::size_t, 4> uuidHyphens = {8, 13, 18, 23};
-constexpr std::size_t uuidVersionIndex = 14;
-
-// 100-nanosecond ticks from 1582-10-15T00:00:00Z to 1970-01-01T00:00:00Z.
-constexpr std::int64_t gregorianToUnixTicks = 122192928000000000;
-constexpr std::int64_t ticksPerMillisecond = 10000;
-
-bool hasUuidShape(std::string_view text) {
-    if (text.size() != uuidLength)
-        return false;
-    for (std::size_t index = 0; index < uuidLength; ++index) {
-        const bool hyphenPlace = index == uuidHyphens[0] || index == uuidHyphens[1] ||
-                                 index == uuidHyphens[2] || index == uuidHyphens[3];
-        if (hyphenPlace ? text[index] != '-' : hexValue(text[index]) == notADigit)
-            return false;
-    }
-    return text[uuidVersionIndex] >= '1' && text[uuidVersionIndex] <= '7';
-}
-
-// Splits the tick count into whole milliseconds and leftover ticks before going to double, so a
-// UUID made at an exact millisecond displays that millisecond; converting the 60-bit count to
-// double directly would round it by up to 16 ticks first.
-ParsedEpoch fromGregorianTicks(std::uint64_t count, EpochKind kind) {
-    const std::int64_t ticks = static_cast<std::int64_t>(count) - gregorianToUnixTicks;
-    std::int64_t milliseconds = ticks / ticksPerMillisecond;
-    std::int64_t rest = ticks % ticksPerMillisecond;
-    if (rest < 0) { // keep the rest non-negative for times before 1970
-        rest += ticksPerMillisecond;
-        --milliseconds;
-    }
-    return {static_cast<double>(milliseconds) / 1000.0 + static_cast<double>(rest) / 10000000.0,
-            true, kind};
-}
-
-// The hyphenated text keeps the hexadecimal digits that the layouts name at fixed places:
-// digits 0..8 of the hyphen-free form are text 0..8, digits 8..12 are text 9..13 and digits
-// 13..16 are text 15..18 (digit 12, text 14, being the version).
-struct UuidTimeFields {
-    std::uint64_t first;  // 8 digits
-    std::uint64_t second; // 4 digits
-    std::uint64_t third;  // 3 digits
-};
-
-UuidTimeFields uuidTimeFields(std::string_view text) {
-    return {readUnsigned(text.substr(0, 8), 16), readUnsigned(text.substr(9, 4), 16),
-            readUnsigned(text.substr(15, 3), 16)};
-}
-
-ParsedEpoch decodeUUIDv1(std::string_view text) {
-    const auto [timeLow, timeMid, timeHigh] = uuidTimeFields(text);
-    return fromGregorianTicks(timeLow | (timeMid << 32U) | (timeHigh << 48U),
-                              EpochKind::uuidVersion1);
-}
-
-ParsedEpoch decodeUUIDv6(std::string_view text) {
-    const auto [timeHigh, timeMid, timeLow] = uuidTimeFields(text);
-    return fromGregorianTicks((timeHigh << 28U) | (timeMid << 12U) | timeLow,
-                              EpochKind::uuidVersion6);
-}
-
-ParsedEpoch decodeUUIDv7(std::string_view text) {
-    const auto [high, low, unused] = uuidTimeFields(text);
-    return fromMilliseconds((high << 16U) | low, EpochKind::uuidVersion7);
-}
-
-std::optional<ParsedEpoch> parseUUID(std::string_view text) {
-    if (!hasUuidShape(text))
-        return std::nullopt;
-    switch (text[uuidVersionIndex]) {
-    case '1':
-        return decodeUUIDv1(text);
-    case '6':
-        return decodeUUIDv6(text);
-    case '7':
-        return decodeUUIDv7(text);
-    default: // versions 2 to 5 carry no time
-        return std::nullopt;
-    }
-}
-
-// --- Snowflake identifiers --------------------------------------------------------------------
-
-constexpr std::uint64_t snowflakeEpochMilliseconds = 1288834974657; // 2010-11-04T01:42:54.657Z
-constexpr std::uint64_t discordEpochMilliseconds = 1420070400000;   // 2015-01-01T00:00:00Z
-constexpr unsigned snowflakeShift = 22;
-constexpr std::size_t nanosecondsDigits = 19;
-
-bool insideWindow(double seconds) {
-    return seconds >= EpochParser::minDate && seconds <= EpochParser::maxDate;
-}
-
-void addOtherReading(ParsedEpoch& parsed, OtherReading reading) {
-    if (insideWindow(reading.date) && parsed.otherReadingCount < ParsedEpoch::maxOtherReadings)
-        parsed.otherReadingSlots[parsed.otherReadingCount++] = reading;
-}
-
-// Whole nanoseconds split before going to double, so an exact millisecond stays exact.
-double fromNanoseconds(std::uint64_t nanoseconds) {
-    return static_cast<double>(nanoseconds / 1000000) / 1000.0 +
-           static_cast<double>(nanoseconds % 1000000) / 1e9;
-}
-
-std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
-    if (text.size() < 17 || text.size() > 19)
-        return std::nullopt;
-    // 19 digits stay below 2^64, and the shifted value plus the epoch below 2^53.
-    const auto digits = readDecimalDigits(text);
-    if (!digits)
-        return std::nullopt;
-    const std::uint64_t id = *digits;
-    ParsedEpoch parsed = fromMilliseconds((id >> snowflakeShift) + snowflakeEpochMilliseconds,
-                                          EpochKind::snowflakeTwitter);
-    // The same digits as others commonly print them: Go, Prometheus and OpenTelemetry write
-    // Unix nanoseconds with 19 digits, and Discord counts its Snowflakes from 2015.
-    if (text.size() == nanosecondsDigits)
-        addOtherReading(parsed, {fromNanoseconds(id), EpochKind::unixNanoseconds});
-    addOtherReading(
-        parsed, {static_cast<double>((id >> snowflakeShift) + discordEpochMilliseconds) / 1000.0,
-                 EpochKind::snowflakeDiscord});
-    return parsed;
-}
-
-// --- Dispatch ---------------------------------------------------------------------------------
-
-// Whitespace off both ends, one decoded character at a time.
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty()) {
-        const Utf8Text::Character head = Utf8Text::first(text);
-        if (!UnicodeWhitespace::contains(head.codePoint))
-            break;
-        text.remove_prefix(head.length);
-    }
-    while (!text.empty()) {
-        const Utf8Text::Character tail = Utf8Text::last(text);
-        if (!UnicodeWhitespace::contains(tail.codePoint))
-            break;
-        text.remove_suffix(tail.length);
+        text += static_cast<char>(character);
     }
     return text;
 }
 
-// One result object all the way to the caller (no copies of the record between the steps).
-std::optional<ParsedEpoch> recognise(std::string_view text) {
-    std::optional<ParsedEpoch> parsed = parseDecimal(text);
-    if (!parsed)
-        parsed = parseMongoObjectId(text);
-    if (!parsed)
-        parsed = parseULID(text);
-    if (!parsed)
-        parsed = parseUUID(text);
-    if (!parsed)
-        parsed = parseSnowflake(text);
+// The full upper-case mapping. The C library maps one character to one; the characters that
+// upper-case into several Latin letters are listed from Unicode's SpecialCasing.txt. The other
+// characters that upper-case into several (Greek, Armenian, and Latin letters with a
+// combining mark) always yield a character outside ASCII, and so does their single mapping.
+std::u32string upperCased(const std::u32string& characters) {
+    struct Special {
+        char32_t character;
+        std::u32string_view upperCase;
+    };
+    constexpr std::array<Special, 8> specials = {{{0x00DF, U"SS"},
+                                                  {0xFB00, U"FF"},
+                                                  {0xFB01, U"FI"},
+                                                  {0xFB02, U"FL"},
+                                                  {0xFB03, U"FFI"},
+                                                  {0xFB04, U"FFL"},
+                                                  {0xFB05, U"ST"},
+                                                  {0xFB06, U"ST"}}};
+    std::u32string upper;
+    for (const char32_t character : characters) {
+        const auto special =
+            std::find_if(specials.begin(), specials.end(), [character](const Special& entry) {
+                return entry.character == character;
+            });
+        if (special != specials.end())
+            upper += special->upperCase;
+        else if (character == notACharacter)
+            upper += character;
+        else
+            upper +=
+                static_cast<char32_t>(towupper_l(static_cast<wint_t>(character), utf8Locale()));
+    }
+    return upper;
+}
+
+// --- Patterns and numbers -------------------------------------------------------------------
+
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+bool isHexDigit(char character) {
+    return isDigit(character) || (character >= 'a' && character <= 'f') ||
+           (character >= 'A' && character <= 'F');
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
+bool allHexDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isHexDigit);
+}
+
+// Text to double: the decimal number, rounded to the nearest double, in the C locale.
+double decimalValue(std::string_view text) {
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+    const std::string terminated(text);
+    char* end = nullptr;
+    const double value = strtod_l(terminated.c_str(), &end, cLocale);
+    if (end != terminated.c_str() + terminated.size())
+        std::abort(); // the patterns let only digits and one "." through
+    return value;
+}
+
+// Text to unsigned integer of the given width and radix; nothing when it does not fit.
+template <typename Unsigned>
+std::optional<Unsigned> unsignedValue(std::string_view text, int radix) {
+    Unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, radix);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+ParsedEpoch fromMilliseconds(std::uint64_t count, EpochKind kind) {
+    return {static_cast<double>(count) / 1000.0, true, kind};
+}
+
+// --- The five formats, in the order they are tried --------------------------------------------
+
+// ^\d{10}$, ^\d{10}\.\d+$, ^\d{13}$ and ^\d{16}$, in this order.
+std::optional<ParsedEpoch> parseDecimal(std::string_view text) {
+    if (text.size() == 10 && allDigits(text))
+        return ParsedEpoch{decimalValue(text), false, EpochKind::unixSeconds};
+    if (text.size() > 11 && allDigits(text.substr(0, 10)) && text[10] == '.' &&
+        allDigits(text.substr(11)))
+        return ParsedEpoch{decimalValue(text), true, EpochKind::unixSecondsWithFraction};
+    if (text.size() == 13 && allDigits(text))
+        return ParsedEpoch{decimalValue(text) / 1000.0, true, EpochKind::unixMilliseconds};
+    if (text.size() == 16 && allDigits(text))
+        return ParsedEpoch{decimalValue(text) / 1000000.0, true, EpochKind::unixMicroseconds};
+    return std::nullopt;
+}
+
+// ^[0-9a-fA-F]{24}$; the first eight digits count seconds.
+std::optional<ParsedEpoch> parseMongoObjectId(std::string_view text) {
+    if (text.size() != 24 || !allHexDigits(text))
+        return std::nullopt;
+    const auto seconds = unsignedValue<std::uint32_t>(text.substr(0, 8), 16);
+    if (!seconds)
+        return std::nullopt;
+    return ParsedEpoch{static_cast<double>(*seconds), false, EpochKind::objectId};
+}
+
+// ^[0-9A-HJKMNP-TV-Z]{26}$ on the upper-cased text; the first ten characters count
+// milliseconds, five bits each.
+std::optional<ParsedEpoch> parseULID(const std::u32string& characters) {
+    constexpr std::u32string_view alphabet = U"0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    const std::u32string upper = upperCased(characters);
+    if (upper.size() != 26)
+        return std::nullopt;
+    std::uint64_t count = 0;
+    for (std::size_t index = 0; index < upper.size(); ++index) {
+        const std::size_t digit = alphabet.find(upper[index]);
+        if (digit == std::u32string_view::npos)
+            return std::nullopt;
+        if (index < 10)
+            count = count * 32 + digit;
+    }
+    return fromMilliseconds(count, EpochKind::ulid);
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+// A count of 100-nanosecond ticks since 1582-10-15, split into whole milliseconds and the ticks
+// left over before each goes to double, so that a whole millisecond stays whole.
+ParsedEpoch fromGregorianTicks(std::uint64_t count, EpochKind kind) {
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+    const Ticks since1970 = Ticks{static_cast<std::int64_t>(count)} -
+                            (sys_days{year{1970} / std::chrono::January / 1} -
+                             sys_days{year{1582} / std::chrono::October / 15});
+    const milliseconds whole = std::chrono::floor<milliseconds>(since1970);
+    const Ticks rest = since1970 - whole;
+    return {static_cast<double>(whole.count()) / 1000.0 + static_cast<double>(rest.count()) / 1e7,
+            true, kind};
+}
+
+// ^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[1-7][0-9a-fA-F]{3}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$, then the
+// time fields of versions 1, 6 and 7 read from the 32 digits without the hyphens.
+std::optional<ParsedEpoch> parseUUID(std::string_view text) {
+    const std::vector<std::string_view> groups = split(text, '-');
+    constexpr std::array<std::size_t, 5> groupLengths = {8, 4, 4, 4, 12};
+    if (groups.size() != groupLengths.size())
+        return std::nullopt;
+    std::string hex;
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+        if (groups[group].size() != groupLengths[group] || !allHexDigits(groups[group]))
+            return std::nullopt;
+        hex += groups[group];
+    }
+    if (hex[12] < '1' || hex[12] > '7')
+        return std::nullopt;
+    const auto digits = [&hex](std::size_t start, std::size_t end) {
+        return *unsignedValue<std::uint64_t>(std::string_view(hex).substr(start, end - start), 16);
+    };
+    switch (hex[12]) {
+    case '1':
+        return fromGregorianTicks(digits(0, 8) | (digits(8, 12) << 32U) | (digits(13, 16) << 48U),
+                                  EpochKind::uuidVersion1);
+    case '6':
+        return fromGregorianTicks((digits(0, 8) << 28U) | (digits(8, 12) << 12U) | digits(13, 16),
+                                  EpochKind::uuidVersion6);
+    case '7':
+        return fromMilliseconds(digits(0, 12), EpochKind::uuidVersion7);
+    default:
+        return std::nullopt;
+    }
+}
+
+double minDate() {
+    return secondsSince1970(sys_days{year{2001} / std::chrono::January / 1});
+}
+
+double maxDate() {
+    return secondsSince1970(sys_days{year{2100} / std::chrono::January / 1} - 1s);
+}
+
+bool insideWindow(double seconds) {
+    return seconds >= minDate() && seconds <= maxDate();
+}
+
+void addOtherReading(ParsedEpoch& parsed, double date, EpochKind kind) {
+    if (insideWindow(date) && parsed.otherReadingCount < ParsedEpoch::maxOtherReadings)
+        parsed.otherReadingSlots[parsed.otherReadingCount++] = OtherReading{date, kind};
+}
+
+std::uint64_t millisecondsSince1970(sys_days day, milliseconds time) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<milliseconds>(day.time_since_epoch() + time).count());
+}
+
+// ^\d{17,19}$: milliseconds since Twitter's epoch above the low 22 bits. The same digits are
+// also read as Discord's Snowflake and, with 19 digits, as Unix nanoseconds.
+std::optional<ParsedEpoch> parseSnowflake(std::string_view text) {
+    if (text.size() < 17 || text.size() > 19 || !allDigits(text))
+        return std::nullopt;
+    const auto id = unsignedValue<std::uint64_t>(text, 10);
+    if (!id)
+        return std::nullopt;
+    const std::uint64_t twitterEpoch = millisecondsSince1970(
+        sys_days{year{2010} / std::chrono::November / 4}, 1h + 42min + 54657ms);
+    const std::uint64_t discordEpoch =
+        millisecondsSince1970(sys_days{year{2015} / std::chrono::January / 1}, 0ms);
+    ParsedEpoch parsed = fromMilliseconds((*id >> 22U) + twitterEpoch, EpochKind::snowflakeTwitter);
+    if (text.size() == 19)
+        addOtherReading(parsed,
+                        static_cast<double>(*id / 1000000) / 1000.0 +
+                            static_cast<double>(*id % 1000000) / 1e9,
+                        EpochKind::unixNanoseconds);
+    addOtherReading(parsed, static_cast<double>((*id >> 22U) + discordEpoch) / 1000.0,
+                    EpochKind::snowflakeDiscord);
     return parsed;
 }
 
-// --- Display text ---------------------------------------------------------------------------
-// Integer arithmetic and fixed-width digits only: no locale, stream, libm call or allocation.
+std::optional<ParsedEpoch> recognise(const std::u32string& characters) {
+    const std::optional<std::string> ascii = asAscii(characters);
+    std::optional<ParsedEpoch> parsed;
+    if (ascii)
+        parsed = parseDecimal(*ascii);
+    if (!parsed && ascii)
+        parsed = parseMongoObjectId(*ascii);
+    if (!parsed)
+        parsed = parseULID(characters);
+    if (!parsed && ascii)
+        parsed = parseUUID(*ascii);
+    if (!parsed && ascii)
+        parsed = parseSnowflake(*ascii);
+    return parsed;
+}
 
-struct CivilDate {
-    std::uint32_t year;
-    std::uint32_t month;
-    std::uint32_t day;
+// --- Display text -------------------------------------------------------------------------
+
+// Instants from 0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z keep four-digit years; the others,
+// NaN among them, are shown at these ends.
+const sys_seconds earliestShown = sys_days{year{1} / std::chrono::January / 1};
+const sys_seconds latestShown = sys_days{year{10000} / std::chrono::January / 1} - 1s;
+
+struct ShownInstant {
+    sys_seconds second;
+    milliseconds fraction;
 };
 
-CivilDate civilFromDays(std::int64_t days) {
-    const std::chrono::year_month_day date{
-        std::chrono::sys_days{std::chrono::days{static_cast<int>(days)}}};
-    return {static_cast<std::uint32_t>(static_cast<int>(date.year())),
-            static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())};
-}
-
-std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
-    const std::int64_t quotient = value / divisor;
-    return (value % divisor < 0) ? quotient - 1 : quotient;
-}
-
-// std::floor is a library call on the baseline x86-64 instruction set; the value is finite and
-// well inside the 64-bit range here.
-std::int64_t floorToInteger(double value) {
-    auto integer = static_cast<std::int64_t>(value);
-    if (static_cast<double>(integer) > value)
-        --integer;
-    return integer;
-}
-
-constexpr std::array<char, 200> makeDigitPairs() {
-    std::array<char, 200> pairs{};
-    for (std::size_t value = 0; value < 100; ++value) {
-        pairs[2 * value] = static_cast<char>('0' + value / 10);
-        pairs[2 * value + 1] = static_cast<char>('0' + value % 10);
-    }
-    return pairs;
-}
-
-constexpr std::array<char, 200> digitPairs = makeDigitPairs();
-
-void writeTwoDigits(char* destination, std::uint64_t value) {
-    std::memcpy(destination, &digitPairs[2 * value], 2);
-}
-
-// Years 0001 to 9999 keep the four-digit form; the recognizer only yields 2001 to 2099, and
-// anything a caller builds outside that (including NaN) is held to these ends.
-constexpr double earliestDisplayable = -62135596800.0; // 0001-01-01T00:00:00Z
-constexpr double latestDisplayable = 253402300799.0;   // 9999-12-31T23:59:59Z
-
-double clampDisplayable(double seconds) {
-    if (!(seconds >= earliestDisplayable))
-        return earliestDisplayable;
-    if (!(seconds <= latestDisplayable))
-        return latestDisplayable;
-    return seconds;
-}
-
-// Whole milliseconds of t, truncated toward the past. A count of milliseconds divided by 1000.0
-// can multiply back to just below that count (2160495055107 gives 2160495055106.9998); when the
-// next millisecond, divided the same way, is not later than t, t is that millisecond.
-// The product is then at least half a millisecond above the floor (the rounding of the product
-// and of that division stay below 0.06 ms for any displayable instant), so the division is only
-// needed in that half.
-std::int64_t truncatedMilliseconds(double seconds) {
-    const double product = seconds * 1000.0;
-    std::int64_t milliseconds = floorToInteger(product);
-    if (product - static_cast<double>(milliseconds) >= 0.5 &&
-        static_cast<double>(milliseconds + 1) / 1000.0 <= seconds)
-        ++milliseconds;
-    return milliseconds;
-}
-
-struct DisplayedInstant {
-    std::int64_t wholeSeconds;
-    std::uint64_t milliseconds; // 0 to 999
-};
-
-DisplayedInstant displayedInstant(const ParsedEpoch& parsed) {
-    const double seconds = clampDisplayable(parsed.date);
+// Whole seconds toward the past, or with sub-seconds the last whole millisecond whose count
+// divided by 1000.0 is not later than the instant: the floor of the instant times 1000.0, or
+// one more where that product came out just below a count it was made from.
+ShownInstant shown(const ParsedEpoch& parsed) {
+    double seconds = parsed.date;
+    if (!(seconds >= secondsSince1970(earliestShown)))
+        seconds = secondsSince1970(earliestShown);
+    if (!(seconds <= secondsSince1970(latestShown)))
+        seconds = secondsSince1970(latestShown);
     if (!parsed.hasSubSecond)
-        return {floorToInteger(seconds), 0};
-    const std::int64_t total = truncatedMilliseconds(seconds);
-    const std::int64_t wholeSeconds = floorDivide(total, 1000);
-    return {wholeSeconds, static_cast<std::uint64_t>(total - wholeSeconds * 1000)};
+        return {sys_seconds{std::chrono::seconds{static_cast<std::int64_t>(std::floor(seconds))}},
+                0ms};
+    auto count = static_cast<std::int64_t>(std::floor(seconds * 1000.0));
+    if (static_cast<double>(count + 1) / 1000.0 <= seconds)
+        ++count;
+    const std::chrono::sys_time<milliseconds> instant{milliseconds{count}};
+    const sys_seconds second = std::chrono::floor<std::chrono::seconds>(instant);
+    return {second, instant - second};
 }
 
-// Writes "YYYY-MM-DDThh:mm:ss" or "YYYY-MM-DDThh:mm:ss.mmm" and returns the length written.
-std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t milliseconds,
-                          bool hasSubSecond) {
-    // Only an offset added by a caller can leave the four-digit years.
-    wholeSeconds = std::clamp(wholeSeconds, static_cast<std::int64_t>(earliestDisplayable),
-                              static_cast<std::int64_t>(latestDisplayable));
-    const std::int64_t days = floorDivide(wholeSeconds, 86400);
-    const auto secondOfDay = static_cast<std::uint32_t>(wholeSeconds - days * 86400);
-    const CivilDate date = civilFromDays(days);
-    const std::uint32_t year = date.year;
-    writeTwoDigits(out, year / 100);
-    writeTwoDigits(out + 2, year % 100);
-    out[4] = '-';
-    writeTwoDigits(out + 5, date.month);
-    out[7] = '-';
-    writeTwoDigits(out + 8, date.day);
-    out[10] = 'T';
-    writeTwoDigits(out + 11, secondOfDay / 3600);
-    out[13] = ':';
-    writeTwoDigits(out + 14, secondOfDay / 60 % 60);
-    out[16] = ':';
-    writeTwoDigits(out + 17, secondOfDay % 60);
-    if (!hasSubSecond)
-        return 19;
-    out[19] = '.';
-    out[20] = static_cast<char>('0' + milliseconds / 100);
-    writeTwoDigits(out + 21, milliseconds % 100);
-    return 23;
+std::string dateAndTime(sys_seconds moment, milliseconds fraction, bool hasSubSecond) {
+    const sys_days day = std::chrono::floor<days>(moment);
+    const std::chrono::year_month_day date{day};
+    const std::chrono::hh_mm_ss timeOfDay{moment - day};
+    char text[40];
+    int length = std::snprintf(
+        text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+        static_cast<int>(timeOfDay.hours().count()), static_cast<int>(timeOfDay.minutes().count()),
+        static_cast<int>(timeOfDay.seconds().count()));
+    if (hasSubSecond)
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                                ".%03d", static_cast<int>(fraction.count()));
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
 } // namespace
 
 std::optional<ParsedEpoch> ReferenceEpochParser::parse(std::string_view text) {
-    std::optional<ParsedEpoch> parsed = recognise(trimmed(text));
+    std::optional<ParsedEpoch> parsed = recognise(trimmed(decoded(text)));
     if (parsed && !insideWindow(parsed->date))
         parsed.reset();
     return parsed;
 }
 
 std::string ReferenceEpochParser::isoString(const ParsedEpoch& parsed) {
-    char out[maxIsoStringLength];
-    const DisplayedInstant instant = displayedInstant(parsed);
-    const std::size_t length =
-        writeDateTime(out, instant.wholeSeconds, instant.milliseconds, parsed.hasSubSecond);
-    out[length] = 'Z';
-    return std::string(out, length + 1);
+    const ShownInstant instant = shown(parsed);
+    return dateAndTime(instant.second, instant.fraction, parsed.hasSubSecond) + "Z";
 }
 
 std::string ReferenceEpochParser::isoStringWithOffset(const ParsedEpoch& parsed,
                                                       int offsetSeconds) {
-    char out[maxIsoStringWithOffsetLength];
-    const DisplayedInstant instant = displayedInstant(parsed);
-    const std::size_t length = writeDateTime(out, instant.wholeSeconds + offsetSeconds,
-                                             instant.milliseconds, parsed.hasSubSecond);
-    const auto offsetMinutes = static_cast<std::uint64_t>(std::abs(offsetSeconds) / 60);
-    out[length] = offsetSeconds < 0 ? '-' : '+';
-    writeTwoDigits(out + length + 1, offsetMinutes / 60 % 100);
-    out[length + 3] = ':';
-    writeTwoDigits(out + length + 4, offsetMinutes % 60);
-    return std::string(out, length + 6);
+    const ShownInstant instant = shown(parsed);
+    const sys_seconds local = std::clamp(instant.second + std::chrono::seconds{offsetSeconds},
+                                         earliestShown, latestShown);
+    const int offsetMinutes = std::abs(offsetSeconds) / 60;
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%c%02d:%02d", offsetSeconds < 0 ? '-' : '+',
+                  offsetMinutes / 60, offsetMinutes % 60);
+    return dateAndTime(local, instant.fraction, parsed.hasSubSecond) + offset;
 }
 
 } // namespace stamplet

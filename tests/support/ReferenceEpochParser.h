@@ -8,9 +8,11 @@
 
 namespace stamplet {
 
-// The recognizer and the display text written the plain way: each format tried in turn on the
-// trimmed text, digit by digit, and the calendar from std::chrono. The tests hold the fast
-// EpochParser to exactly these answers over many generated texts and instants.
+// The recognizer and the display text written the plain way, and apart from the program's code:
+// each format tried in turn on the trimmed text, characters decoded and upper-cased by the C
+// library, numbers read by the standard library, and the calendar from std::chrono. The tests
+// and the fuzz target hold the fast EpochParser and isoString to exactly these answers over
+// many generated texts and instants.
 namespace ReferenceEpochParser {
 
 std::optional<ParsedEpoch> parse(std::string_view text);

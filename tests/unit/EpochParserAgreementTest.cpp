@@ -4,6 +4,7 @@
 // into near misses (other bytes, wrong case, invalid UTF-8, whitespace of every kind).
 #include "ReferenceEpochParser.h"
 #include "core/EpochParser.h"
+#include "core/IsoText.h"
 
 #include <array>
 #include <cmath>

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,60 @@ protected:
         list->setCurrentIndex(index);
     }
 
+    // A control of the window, found by its object name as Qt tests and tools find widgets.
+    template <typename Control> Control* control(const char* name) const {
+        auto* found = controller->window()->findChild<Control*>(QLatin1String(name));
+        if (found == nullptr)
+            throw std::logic_error(std::string("the settings window has no control named ") + name);
+        return found;
+    }
+
+    QCheckBox* enabledSwitch() const { return control<QCheckBox>("enabledSwitch"); }
+    ColorButton* backgroundWell() const { return control<ColorButton>("backgroundWell"); }
+    ColorButton* textWell() const { return control<ColorButton>("textWell"); }
+    QLineEdit* backgroundHexField() const { return control<QLineEdit>("backgroundHexField"); }
+    QLineEdit* textHexField() const { return control<QLineEdit>("textHexField"); }
+    ElidedLabel* fontLabel() const { return control<ElidedLabel>("fontLabel"); }
+    QLineEdit* sizeField() const { return control<QLineEdit>("sizeField"); }
+    Stepper* sizeStepper() const { return control<Stepper>("sizeStepper"); }
+    RoundedBox* previewContainer() const { return control<RoundedBox>("previewContainer"); }
+    RoundedBox* previewPill() const { return control<RoundedBox>("previewPill"); }
+    QLabel* previewLabel() const { return control<QLabel>("previewLabel"); }
+    QPushButton* chooseFontButton() const { return control<QPushButton>("chooseFontButton"); }
+    QPushButton* resetButton() const { return control<QPushButton>("resetButton"); }
+    QLabel* writeFailedLabel() const { return control<QLabel>("writeFailedLabel"); }
+    QLabel* tooltipNoticeLabel() const { return control<QLabel>("tooltipNoticeLabel"); }
+    // Made by the first "Choose…"; null before.
+    QFontDialog* fontDialog() const {
+        return controller->window()->findChild<QFontDialog*>(QStringLiteral("fontDialog"));
+    }
+
+    // The controls as a fresh store (or a reset) leaves them.
+    void expectDefaultControls() const {
+        EXPECT_TRUE(enabledSwitch()->isChecked());
+        EXPECT_EQ(backgroundWell()->color(), defaultBackground());
+        EXPECT_EQ(textWell()->color(), QColor(Qt::black));
+        EXPECT_EQ(backgroundHexField()->text(), "#5EEBD4F5");
+        EXPECT_EQ(textHexField()->text(), "#000000");
+        EXPECT_EQ(sizeField()->text(), "11");
+        EXPECT_EQ(sizeStepper()->value(), 11.0);
+        EXPECT_EQ(fontLabel()->text(), defaultFontLabel("11"));
+    }
+
+    // The preview shows the whole pill at any size, however large: the backdrop and the window
+    // grow with it, and shrink back.
+    void expectWholePreviewInTheWindow() const {
+        QWidget* window = controller->window();
+        const QRect pill = previewPill()->geometry();
+        EXPECT_TRUE(previewContainer()->rect().contains(pill))
+            << pill.width() << "x" << pill.height() << " in " << previewContainer()->width() << "x"
+            << previewContainer()->height();
+        const QRect container(previewContainer()->mapTo(window, QPoint(0, 0)),
+                              previewContainer()->size());
+        EXPECT_TRUE(window->rect().contains(container));
+        EXPECT_EQ(previewPill()->size(), previewLabel()->sizeHint() + QSize(20, 10));
+    }
+
     TempSettingsFile config;
     QSettingsStore store{config.settingsFile()};
     Preferences preferences{store};
@@ -116,25 +171,13 @@ protected:
     int beeps = 0;
 };
 
-// The controls as a fresh store (or a reset) leaves them.
-void expectDefaultControls(SettingsWindowController& c) {
-    EXPECT_TRUE(c.enabledSwitch()->isChecked());
-    EXPECT_EQ(c.bgWell()->color(), defaultBackground());
-    EXPECT_EQ(c.fgWell()->color(), QColor(Qt::black));
-    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
-    EXPECT_EQ(c.fgHexField()->text(), "#000000");
-    EXPECT_EQ(c.sizeField()->text(), "11");
-    EXPECT_EQ(c.sizeStepper()->value(), 11.0);
-    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("11"));
-}
-
 TEST_F(SettingsWindowControllerTest, FreshStoreShowsTheDefaults) {
     SettingsWindowController& c = open();
     EXPECT_EQ(c.window()->windowTitle(), "Stamplet Settings");
-    expectDefaultControls(c);
-    EXPECT_EQ(c.previewLabel()->text(), "2025-01-01T00:00:00Z");
-    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
-    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 11.0);
+    expectDefaultControls();
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T00:00:00Z");
+    EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 11.0);
     EXPECT_FALSE(config.exists()); // opening the window writes nothing
 }
 
@@ -157,22 +200,22 @@ TEST_F(SettingsWindowControllerTest, LayoutHasTheRowsCaptionsAndSizes) {
     for (const char* text : {"Show tooltip on selection", "Appearance", "Background", "Text",
                              "Font", "Size", "2025-01-01T00:00:00Z"})
         EXPECT_TRUE(texts.contains(text)) << text;
-    EXPECT_EQ(c.chooseFontButton()->text(), QString::fromUtf8("Choose\u2026"));
-    EXPECT_EQ(c.resetButton()->text(), "Reset all to defaults");
-    EXPECT_EQ(c.bgWell()->size(), QSize(44, 26));
-    EXPECT_EQ(c.fgWell()->size(), QSize(44, 26));
-    EXPECT_EQ(c.bgHexField()->width(), 108);
-    EXPECT_EQ(c.bgHexField()->placeholderText(), "#RRGGBB");
-    EXPECT_EQ(c.sizeField()->width(), 56);
-    EXPECT_EQ(c.previewContainer()->height(), 56);
-    EXPECT_EQ(c.previewContainer()->width(), 440 - 48);
-    EXPECT_EQ(c.sizeStepper()->minimum(), 8.0);
-    EXPECT_EQ(c.sizeStepper()->maximum(), 36.0);
+    EXPECT_EQ(chooseFontButton()->text(), QString::fromUtf8("Choose\u2026"));
+    EXPECT_EQ(resetButton()->text(), "Reset all to defaults");
+    EXPECT_EQ(backgroundWell()->size(), QSize(44, 26));
+    EXPECT_EQ(textWell()->size(), QSize(44, 26));
+    EXPECT_EQ(backgroundHexField()->width(), 108);
+    EXPECT_EQ(backgroundHexField()->placeholderText(), "#RRGGBB");
+    EXPECT_EQ(sizeField()->width(), 56);
+    EXPECT_EQ(previewContainer()->height(), 56);
+    EXPECT_EQ(previewContainer()->width(), 440 - 48);
+    EXPECT_EQ(sizeStepper()->minimum(), 8.0);
+    EXPECT_EQ(sizeStepper()->maximum(), 36.0);
 
     // The pill is the label's natural size plus 10 by 5 on each side, centred in the backdrop.
-    const QSize labelSize = c.previewLabel()->sizeHint();
-    EXPECT_EQ(c.previewPill()->size(), labelSize + QSize(20, 10));
-    EXPECT_EQ(c.previewPill()->geometry().center().x(), c.previewContainer()->rect().center().x());
+    const QSize labelSize = previewLabel()->sizeHint();
+    EXPECT_EQ(previewPill()->size(), labelSize + QSize(20, 10));
+    EXPECT_EQ(previewPill()->geometry().center().x(), previewContainer()->rect().center().x());
 }
 
 TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
@@ -190,42 +233,41 @@ TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
     for (const Case& sample : cases) {
         if (sample.stored)
             preferences.setTooltipFontSize(*sample.stored);
-        SettingsWindowController& c = open();
-        EXPECT_EQ(c.sizeField()->text(), sample.field);
-        EXPECT_EQ(c.sizeStepper()->value(), sample.stepper);
-        EXPECT_TRUE(
-            c.fontLabel()->text().endsWith(QStringLiteral(" \u00B7 ") + sample.label + "pt"))
-            << c.fontLabel()->text().toStdString();
+        open();
+        EXPECT_EQ(sizeField()->text(), sample.field);
+        EXPECT_EQ(sizeStepper()->value(), sample.stepper);
+        EXPECT_TRUE(fontLabel()->text().endsWith(QStringLiteral(" \u00B7 ") + sample.label + "pt"))
+            << fontLabel()->text().toStdString();
     }
 }
 
 TEST_F(SettingsWindowControllerTest, UninstalledFontNamesTheFallbackFontInTheLabel) {
     config.write("[General]\ntooltipFontName=Uninstalled Family:style=Bold\ntooltipFontSize=16\n");
-    SettingsWindowController& c = open();
-    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("16"));
-    EXPECT_EQ(c.previewLabel()->font().weight(), QFont::Medium);
+    open();
+    EXPECT_EQ(fontLabel()->text(), defaultFontLabel("16"));
+    EXPECT_EQ(previewLabel()->font().weight(), QFont::Medium);
 }
 
 TEST_F(SettingsWindowControllerTest, SwitchStoresTheFlagAndNothingElse) {
-    SettingsWindowController& c = open();
-    const QString labelBefore = c.fontLabel()->text();
-    c.enabledSwitch()->click();
+    open();
+    const QString labelBefore = fontLabel()->text();
+    enabledSwitch()->click();
     EXPECT_EQ(stored("tooltipEnabled"), QVariant(false));
     EXPECT_FALSE(preferences.tooltipEnabled());
-    EXPECT_EQ(c.fontLabel()->text(), labelBefore);
-    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
-    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
+    EXPECT_EQ(fontLabel()->text(), labelBefore);
+    EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
+    EXPECT_EQ(backgroundHexField()->text(), "#5EEBD4F5");
     for (const char* key :
          {"tooltipBackgroundColor", "tooltipTextColor", "tooltipFontName", "tooltipFontSize"})
         EXPECT_FALSE(stored(key).isValid()) << key;
-    c.enabledSwitch()->click();
+    enabledSwitch()->click();
     EXPECT_TRUE(preferences.tooltipEnabled());
 }
 
 TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
-    SettingsWindowController& c = open();
-    QTest::mouseClick(c.bgWell(), Qt::LeftButton);
-    QColorDialog* dialog = c.bgWell()->colorDialog();
+    open();
+    QTest::mouseClick(backgroundWell(), Qt::LeftButton);
+    QColorDialog* dialog = backgroundWell()->colorDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
@@ -235,136 +277,123 @@ TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
     const QColor picked(10, 20, 30, 128);
     dialog->setCurrentColor(picked); // what dragging in the dialog reports
     EXPECT_EQ(TooltipStyle::background(preferences), picked);
-    EXPECT_EQ(c.bgWell()->color(), picked);
-    EXPECT_EQ(c.bgHexField()->text(), "#0A141E80");
-    EXPECT_EQ(c.previewPill()->fillColor(), picked);
+    EXPECT_EQ(backgroundWell()->color(), picked);
+    EXPECT_EQ(backgroundHexField()->text(), "#0A141E80");
+    EXPECT_EQ(previewPill()->fillColor(), picked);
     EXPECT_TRUE(dialog->isVisible()); // still open for more changes
 
     dialog->setCurrentColor(QColor::fromHsv(120, 255, 255));
     EXPECT_EQ(TooltipStyle::background(preferences).rgba(), qRgb(0, 255, 0));
-    EXPECT_EQ(c.bgHexField()->text(), "#00FF00");
+    EXPECT_EQ(backgroundHexField()->text(), "#00FF00");
 
     // The text row is untouched.
     EXPECT_FALSE(stored("tooltipTextColor").isValid());
-    EXPECT_EQ(c.fgHexField()->text(), "#000000");
+    EXPECT_EQ(textHexField()->text(), "#000000");
 }
 
 TEST_F(SettingsWindowControllerTest, RefusedHexBeepsRestoresTheTextAndStoresNothing) {
-    SettingsWindowController& c = open();
+    open();
     for (const QString& text : {QString("#GGG"), QString("#FFFF"), QString("0xFFF"), QString()}) {
-        typeAndCommit(c.fgHexField(), text);
-        EXPECT_EQ(c.fgHexField()->text(), "#000000") << text.toStdString();
+        typeAndCommit(textHexField(), text);
+        EXPECT_EQ(textHexField()->text(), "#000000") << text.toStdString();
     }
     EXPECT_EQ(beeps, 4);
     EXPECT_FALSE(stored("tooltipTextColor").isValid());
-    EXPECT_EQ(c.fgWell()->color(), QColor(Qt::black));
+    EXPECT_EQ(textWell()->color(), QColor(Qt::black));
 
-    typeAndCommit(c.bgHexField(), "#12345");
+    typeAndCommit(backgroundHexField(), "#12345");
     EXPECT_EQ(beeps, 5);
-    EXPECT_EQ(c.bgHexField()->text(), "#5EEBD4F5");
+    EXPECT_EQ(backgroundHexField()->text(), "#5EEBD4F5");
     EXPECT_FALSE(stored("tooltipBackgroundColor").isValid());
-    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
+    EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
 }
 
 TEST_F(SettingsWindowControllerTest, AcceptedHexIsShownInCanonicalForm) {
-    SettingsWindowController& c = open();
-    typeAndCommit(c.bgHexField(), "  #abc ");
+    open();
+    typeAndCommit(backgroundHexField(), "  #abc ");
     const QColor expected = QColor::fromRgbF(170 / 255.0f, 187 / 255.0f, 204 / 255.0f);
-    EXPECT_EQ(c.bgHexField()->text(), "#AABBCC");
-    EXPECT_EQ(c.bgWell()->color(), expected);
+    EXPECT_EQ(backgroundHexField()->text(), "#AABBCC");
+    EXPECT_EQ(backgroundWell()->color(), expected);
     EXPECT_EQ(TooltipStyle::background(preferences), expected);
-    EXPECT_EQ(c.previewPill()->fillColor(), expected);
+    EXPECT_EQ(previewPill()->fillColor(), expected);
 
-    typeAndCommit(c.fgHexField(), "ff000080");
-    EXPECT_EQ(c.fgHexField()->text(), "#FF000080");
+    typeAndCommit(textHexField(), "ff000080");
+    EXPECT_EQ(textHexField()->text(), "#FF000080");
     EXPECT_EQ(TooltipStyle::foreground(preferences), QColor(255, 0, 0, 128));
-    EXPECT_EQ(c.previewLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0, 128));
+    EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0, 128));
     EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(SettingsWindowControllerTest, UntouchedHexFieldStoresNothingOnReturn) {
     TooltipStyle::setBackground(preferences, QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
-    SettingsWindowController& c = open();
-    QTest::keyClick(c.bgHexField(), Qt::Key_Return);
+    open();
+    QTest::keyClick(backgroundHexField(), Qt::Key_Return);
     EXPECT_EQ(TooltipStyle::background(preferences), QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
 }
 
 TEST_F(SettingsWindowControllerTest, StepperFrom11To12) {
     SettingsWindowController& c = open();
     c.showWindow();
-    const QSize pillBefore = c.previewPill()->size();
-    Stepper* stepper = c.sizeStepper();
+    const QSize pillBefore = previewPill()->size();
+    Stepper* stepper = sizeStepper();
     QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, 3));
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
-    EXPECT_EQ(c.sizeField()->text(), "12");
+    EXPECT_EQ(sizeField()->text(), "12");
     EXPECT_EQ(stepper->value(), 12.0);
-    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("12"));
-    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 12.0);
-    EXPECT_GT(c.previewPill()->width(), pillBefore.width());
-    EXPECT_GT(c.previewPill()->height(), pillBefore.height());
+    EXPECT_EQ(fontLabel()->text(), defaultFontLabel("12"));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 12.0);
+    EXPECT_GT(previewPill()->width(), pillBefore.width());
+    EXPECT_GT(previewPill()->height(), pillBefore.height());
 
     QTest::mouseClick(stepper, Qt::LeftButton, {},
                       QPoint(stepper->width() / 2, stepper->height() - 3));
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 11.0);
-    EXPECT_EQ(c.sizeField()->text(), "11");
-}
-
-// The preview shows the whole pill at any size, however large: the backdrop and the window
-// grow with it, and shrink back.
-void expectWholePreviewInTheWindow(SettingsWindowController& c) {
-    QWidget* window = c.window();
-    const QRect pill = c.previewPill()->geometry();
-    EXPECT_TRUE(c.previewContainer()->rect().contains(pill))
-        << pill.width() << "x" << pill.height() << " in " << c.previewContainer()->width() << "x"
-        << c.previewContainer()->height();
-    const QRect container(c.previewContainer()->mapTo(window, QPoint(0, 0)),
-                          c.previewContainer()->size());
-    EXPECT_TRUE(window->rect().contains(container));
-    EXPECT_EQ(c.previewPill()->size(), c.previewLabel()->sizeHint() + QSize(20, 10));
+    EXPECT_EQ(sizeField()->text(), "11");
 }
 
 TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAndPreviewsAtThirtySix) {
     config.write("[General]\ntooltipFontSize=500\n");
     SettingsWindowController& c = open();
     c.showWindow();
-    EXPECT_EQ(c.sizeField()->text(), "36");
-    EXPECT_EQ(c.sizeStepper()->value(), 36.0);
-    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("36"));
-    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 36.0);
-    expectWholePreviewInTheWindow(c);
+    EXPECT_EQ(sizeField()->text(), "36");
+    EXPECT_EQ(sizeStepper()->value(), 36.0);
+    EXPECT_EQ(fontLabel()->text(), defaultFontLabel("36"));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
+    expectWholePreviewInTheWindow();
 
     for (int i = 0; i < 28; ++i)
-        c.sizeStepper()->stepDown();
+        sizeStepper()->stepDown();
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 8.0);
-    expectWholePreviewInTheWindow(c);
+    expectWholePreviewInTheWindow();
     EXPECT_EQ(c.window()->width(), 440);
-    EXPECT_EQ(c.previewContainer()->height(), 56);
+    EXPECT_EQ(previewContainer()->height(), 56);
 }
 
 TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOthers) {
-    SettingsWindowController& c = open();
-    typeAndCommit(c.sizeField(), "20");
+    open();
+    typeAndCommit(sizeField(), "20");
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
-    EXPECT_EQ(c.sizeStepper()->value(), 20.0);
-    EXPECT_EQ(c.fontLabel()->text(), defaultFontLabel("20"));
-    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 20.0);
+    EXPECT_EQ(sizeStepper()->value(), 20.0);
+    EXPECT_EQ(fontLabel()->text(), defaultFontLabel("20"));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 20.0);
     EXPECT_EQ(beeps, 0);
 
-    typeAndCommit(c.sizeField(), "5"); // below the field's 8
+    typeAndCommit(sizeField(), "5"); // below the field's 8
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(c.sizeField()->text(), "20");
-    typeAndCommit(c.sizeField(), "");
+    EXPECT_EQ(sizeField()->text(), "20");
+    typeAndCommit(sizeField(), "");
     EXPECT_EQ(beeps, 2);
-    EXPECT_EQ(c.sizeField()->text(), "20");
-    typeAndCommit(c.sizeField(), "99"); // the validator takes no second 9
+    EXPECT_EQ(sizeField()->text(), "20");
+    typeAndCommit(sizeField(), "99"); // the validator takes no second 9
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
-    EXPECT_EQ(c.sizeStepper()->value(), 20.0);
+    EXPECT_EQ(sizeStepper()->value(), 20.0);
 }
 
 TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
-    SettingsWindowController& c = open();
-    c.chooseFontButton()->click();
-    QFontDialog* dialog = c.fontDialog();
+    open();
+    EXPECT_EQ(fontDialog(), nullptr); // made when first asked for
+    chooseFontButton()->click();
+    QFontDialog* dialog = fontDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
@@ -373,22 +402,22 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
     pickInFontDialog(dialog, "72");
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
     EXPECT_FALSE(stored("tooltipFontName").toString().isEmpty());
-    EXPECT_EQ(c.sizeField()->text(), "36");
-    EXPECT_EQ(c.sizeStepper()->value(), 36.0);
-    EXPECT_TRUE(c.fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 36pt")));
-    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 36.0);
+    EXPECT_EQ(sizeField()->text(), "36");
+    EXPECT_EQ(sizeStepper()->value(), 36.0);
+    EXPECT_TRUE(fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 36pt")));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
 }
 
 TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentSize) {
     TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
-    SettingsWindowController& c = open();
-    c.chooseFontButton()->click();
-    QFontDialog* dialog = c.fontDialog();
+    open();
+    chooseFontButton()->click();
+    QFontDialog* dialog = fontDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(QFontInfo(dialog->currentFont()).family(), "DejaVu Sans Mono");
 
     // Resized meanwhile in the window; the dialog still shows 14.
-    c.sizeStepper()->stepUp();
+    sizeStepper()->stepUp();
     ASSERT_EQ(preferences.tooltipFontSize(), 15.0);
 
     pickInFontDialog(dialog, "DejaVu Serif");
@@ -396,42 +425,42 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
         << stored("tooltipFontName").toString().toStdString();
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 15.0);
     EXPECT_EQ(QFontInfo(TooltipStyle::font(preferences)).family(), "DejaVu Serif");
-    EXPECT_EQ(c.sizeField()->text(), "15");
-    EXPECT_EQ(c.sizeStepper()->value(), 15.0);
-    EXPECT_TRUE(c.fontLabel()->text().startsWith("DejaVu Serif"))
-        << c.fontLabel()->text().toStdString();
-    EXPECT_EQ(QFontInfo(c.previewLabel()->font()).family(), "DejaVu Serif");
+    EXPECT_EQ(sizeField()->text(), "15");
+    EXPECT_EQ(sizeStepper()->value(), 15.0);
+    EXPECT_TRUE(fontLabel()->text().startsWith("DejaVu Serif"))
+        << fontLabel()->text().toStdString();
+    EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
 }
 
 TEST_F(SettingsWindowControllerTest, ReopeningTheFontDialogStartsFromTheCurrentFont) {
-    SettingsWindowController& c = open();
-    c.chooseFontButton()->click();
-    pickInFontDialog(c.fontDialog(), "DejaVu Serif");
-    c.fontDialog()->close();
-    typeAndCommit(c.sizeField(), "30");
-    c.chooseFontButton()->click();
-    EXPECT_EQ(QFontInfo(c.fontDialog()->currentFont()).family(), "DejaVu Serif");
-    EXPECT_EQ(c.fontDialog()->currentFont().pointSizeF(), 30.0);
+    open();
+    chooseFontButton()->click();
+    pickInFontDialog(fontDialog(), "DejaVu Serif");
+    fontDialog()->close();
+    typeAndCommit(sizeField(), "30");
+    chooseFontButton()->click();
+    EXPECT_EQ(QFontInfo(fontDialog()->currentFont()).family(), "DejaVu Serif");
+    EXPECT_EQ(fontDialog()->currentFont().pointSizeF(), 30.0);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 30.0); // opening stored nothing new
 }
 
 TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
-    SettingsWindowController& c = open();
-    c.enabledSwitch()->click();
-    typeAndCommit(c.bgHexField(), "#102030");
-    typeAndCommit(c.fgHexField(), "#FFFFFF");
-    c.sizeStepper()->stepUp();
-    c.chooseFontButton()->click();
-    pickInFontDialog(c.fontDialog(), "DejaVu Serif");
+    open();
+    enabledSwitch()->click();
+    typeAndCommit(backgroundHexField(), "#102030");
+    typeAndCommit(textHexField(), "#FFFFFF");
+    sizeStepper()->stepUp();
+    chooseFontButton()->click();
+    pickInFontDialog(fontDialog(), "DejaVu Serif");
 
-    c.resetButton()->click();
+    resetButton()->click();
     for (const char* key : {"tooltipEnabled", "tooltipBackgroundColor", "tooltipTextColor",
                             "tooltipFontName", "tooltipFontSize"})
         EXPECT_FALSE(stored(key).isValid()) << key;
-    expectDefaultControls(c);
-    EXPECT_EQ(c.previewPill()->fillColor(), defaultBackground());
-    EXPECT_EQ(c.previewLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(c.previewLabel()->font().pointSizeF(), 11.0);
+    expectDefaultControls();
+    EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
+    EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 11.0);
 }
 
 TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWindow) {
@@ -443,7 +472,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     c.showWindow();
     c.raiseAndActivate();
     EXPECT_TRUE(window->isVisible());
-    typeAndCommit(c.sizeField(), "20");
+    typeAndCommit(sizeField(), "20");
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
@@ -455,7 +484,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     c.raiseAndActivate();
     EXPECT_EQ(c.window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(c.sizeField()->text(), "20");
+    EXPECT_EQ(sizeField()->text(), "20");
 }
 
 TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow) {
@@ -464,10 +493,10 @@ TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow)
     c.raiseAndActivate();
     QWidget* window = c.window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const std::vector<QWidget*> expected = {
-        c.enabledSwitch(),    c.bgWell(),    c.bgHexField(),  c.fgWell(),     c.fgHexField(),
-        c.chooseFontButton(), c.sizeField(), c.sizeStepper(), c.resetButton()};
-    c.enabledSwitch()->setFocus();
+    const std::vector<QWidget*> expected = {enabledSwitch(), backgroundWell(), backgroundHexField(),
+                                            textWell(),      textHexField(),   chooseFontButton(),
+                                            sizeField(),     sizeStepper(),    resetButton()};
+    enabledSwitch()->setFocus();
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "after " << i << " tabs";
@@ -480,12 +509,12 @@ TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow)
 }
 
 TEST_F(SettingsWindowControllerTest, UpAndDownInTheSizeFieldStepTheSize) {
-    SettingsWindowController& c = open();
-    QLineEdit* field = c.sizeField();
+    open();
+    QLineEdit* field = sizeField();
     QTest::keyClick(field, Qt::Key_Up);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
     EXPECT_EQ(field->text(), "12");
-    EXPECT_EQ(c.sizeStepper()->value(), 12.0);
+    EXPECT_EQ(sizeStepper()->value(), 12.0);
     QTest::keyClick(field, Qt::Key_Down);
     QTest::keyClick(field, Qt::Key_Down);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 10.0);
@@ -508,9 +537,9 @@ TEST_F(SettingsWindowControllerTest, UpAndDownInTheSizeFieldStepTheSize) {
 TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
     SettingsWindowController& c = open();
     c.showWindow();
-    const std::vector<QWidget*> controls = {
-        c.enabledSwitch(),    c.bgWell(),    c.bgHexField(),  c.fgWell(),     c.fgHexField(),
-        c.chooseFontButton(), c.sizeField(), c.sizeStepper(), c.resetButton()};
+    const std::vector<QWidget*> controls = {enabledSwitch(), backgroundWell(), backgroundHexField(),
+                                            textWell(),      textHexField(),   chooseFontButton(),
+                                            sizeField(),     sizeStepper(),    resetButton()};
     for (QWidget* control : controls) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
@@ -518,11 +547,11 @@ TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
             << control->metaObject()->className();
     }
     // "Choose…" keeps its short text on screen and says what it chooses to a screen reader.
-    EXPECT_EQ(c.chooseFontButton()->text(), QString::fromUtf8("Choose\u2026"));
-    QAccessibleInterface* choose = QAccessible::queryAccessibleInterface(c.chooseFontButton());
+    EXPECT_EQ(chooseFontButton()->text(), QString::fromUtf8("Choose\u2026"));
+    QAccessibleInterface* choose = QAccessible::queryAccessibleInterface(chooseFontButton());
     EXPECT_TRUE(choose->text(QAccessible::Name).contains(QStringLiteral("tooltip font")));
     EXPECT_FALSE(choose->text(QAccessible::Description).isEmpty());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(c.sizeStepper())
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(sizeStepper())
                     ->text(QAccessible::Name)
                     .contains(QStringLiteral("Font size")));
 }
@@ -531,14 +560,14 @@ TEST_F(SettingsWindowControllerTest, GoingAwayWithAnUnfinishedEntryIsQuiet) {
     SettingsWindowController& c = open();
     c.showWindow();
     c.raiseAndActivate();
-    c.sizeField()->setFocus();
-    c.sizeField()->selectAll();
-    QTest::keyClicks(c.sizeField(), "5");
-    typeAndCommit(c.bgHexField(), "#1");
-    c.bgHexField()->setFocus();
-    QTest::keyClicks(c.bgHexField(), "2");
+    sizeField()->setFocus();
+    sizeField()->selectAll();
+    QTest::keyClicks(sizeField(), "5");
+    typeAndCommit(backgroundHexField(), "#1");
+    backgroundHexField()->setFocus();
+    QTest::keyClicks(backgroundHexField(), "2");
     ASSERT_TRUE(QTest::qWaitForWindowActive(c.window()));
-    ASSERT_TRUE(c.bgHexField()->hasFocus());
+    ASSERT_TRUE(backgroundHexField()->hasFocus());
     const int beepsBefore = beeps;
     controller.reset();
     EXPECT_EQ(beeps, beepsBefore);
@@ -550,7 +579,7 @@ TEST_F(SettingsWindowControllerTest, PreviewPaintsThePillInTheTooltipColours) {
     SettingsWindowController& c = open();
     c.showWindow();
     const QImage image = c.window()->grab().toImage();
-    const QRect pill(c.previewPill()->mapTo(c.window(), QPoint(0, 0)), c.previewPill()->size());
+    const QRect pill(previewPill()->mapTo(c.window(), QPoint(0, 0)), previewPill()->size());
     const QColor inside =
         image.pixelColor(QPoint(pill.left() + 4, pill.center().y()) * image.devicePixelRatio());
     const QColor expected = defaultBackground();
@@ -567,17 +596,17 @@ TEST_F(SettingsWindowControllerTest, PreviewPaintsThePillInTheTooltipColours) {
 TEST_F(SettingsWindowControllerTest, AChangeTheFileDidNotTakeIsSaidInTheWindowUntilOneDoes) {
     SettingsWindowController& c = open();
     c.showWindow();
-    EXPECT_FALSE(c.writeFailedLabel()->isVisible());
+    EXPECT_FALSE(writeFailedLabel()->isVisible());
 
     QDir().mkpath(config.settingsFile()); // the path cannot be written as a file, even by root
-    c.enabledSwitch()->click();
-    EXPECT_TRUE(c.writeFailedLabel()->isVisible());
-    EXPECT_TRUE(c.writeFailedLabel()->text().startsWith(QStringLiteral("Could not save to ")));
-    EXPECT_TRUE(c.writeFailedLabel()->text().endsWith(config.settingsFile()));
+    enabledSwitch()->click();
+    EXPECT_TRUE(writeFailedLabel()->isVisible());
+    EXPECT_TRUE(writeFailedLabel()->text().startsWith(QStringLiteral("Could not save to ")));
+    EXPECT_TRUE(writeFailedLabel()->text().endsWith(config.settingsFile()));
 
     QDir().rmdir(config.settingsFile());
-    c.enabledSwitch()->click();
-    EXPECT_FALSE(c.writeFailedLabel()->isVisible());
+    enabledSwitch()->click();
+    EXPECT_FALSE(writeFailedLabel()->isVisible());
     EXPECT_EQ(stored("tooltipEnabled").toString(), QStringLiteral("true"));
 }
 
@@ -589,7 +618,7 @@ TEST_F(SettingsWindowControllerTest, TooltipNoticeShowsUnderTheSwitchOnlyWithATe
     SettingsWindowController& c = open();
     c.setTooltipNotice(QString()); // as the program does when the window is made
     c.showWindow();
-    QLabel* notice = c.tooltipNoticeLabel();
+    QLabel* notice = tooltipNoticeLabel();
     EXPECT_FALSE(notice->isVisible()) << "nothing to say while the tooltip works";
     const int plainHeight = c.window()->height();
 
@@ -599,13 +628,13 @@ TEST_F(SettingsWindowControllerTest, TooltipNoticeShowsUnderTheSwitchOnlyWithATe
     c.setTooltipNotice(hint);
     ASSERT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->text(), hint);
-    EXPECT_GT(notice->geometry().top(), c.enabledSwitch()->parentWidget()->geometry().top())
+    EXPECT_GT(notice->geometry().top(), enabledSwitch()->parentWidget()->geometry().top())
         << "under the switch";
     EXPECT_EQ(c.window()->width(), 440);
     // Wrapped within the window, and the reset button still fully inside it.
     EXPECT_LE(notice->mapTo(c.window(), notice->rect().bottomRight()).x(), 440 - 24);
     EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
-    EXPECT_LE(c.resetButton()->mapTo(c.window(), c.resetButton()->rect().bottomLeft()).y(),
+    EXPECT_LE(resetButton()->mapTo(c.window(), resetButton()->rect().bottomLeft()).y(),
               c.window()->height());
 
     c.setTooltipNotice(QString()); // the extension answered after all
