@@ -49,17 +49,10 @@ bool AdaptiveStatusItem::usesStatusNotifier() const {
     return statusNotifier_ != nullptr;
 }
 
-void AdaptiveStatusItem::setTitle(const std::string& title) {
-    title_ = title;
+void AdaptiveStatusItem::setState(const TrayState& state) {
+    state_ = state;
     if (current_) {
-        current_->setTitle(title);
-    }
-}
-
-void AdaptiveStatusItem::setToolTipDetails(ToolTipDetails details) {
-    toolTipDetails_ = std::move(details);
-    if (current_) {
-        current_->setToolTipDetails(toolTipDetails_);
+        current_->setState(state_);
     }
 }
 
@@ -191,8 +184,7 @@ void AdaptiveStatusItem::adopt(std::unique_ptr<StatusItem> item) {
     if (!entries_.empty()) {
         item->setMenu(entries_);
     }
-    item->setTitle(title_);
-    item->setToolTipDetails(toolTipDetails_);
+    item->setState(state_);
     // The previous realisation goes only now, so that there is never a moment without one.
     current_ = std::move(item);
 }

@@ -21,7 +21,7 @@ class StatusNotifierItem;
 // org.kde.StatusNotifierWatcher, otherwise the XEmbed tray icon. Unlike Qt, which decides once
 // at start, it follows the watcher: a panel that restarts gets the item registered again, and
 // one that appears or goes away later moves the item between the two realisations, with its
-// title, tooltip details, handlers, menu and check marks.
+// state, handlers, menu and check marks.
 class AdaptiveStatusItem : public QObject, public StatusItem {
     Q_OBJECT
 public:
@@ -42,8 +42,7 @@ public:
     // Whether a panel's watcher owns org.kde.StatusNotifierWatcher on the bus.
     static bool statusNotifierWatcherIsRunning(const QDBusConnection& bus);
 
-    void setTitle(const std::string& title) override;
-    void setToolTipDetails(ToolTipDetails details) override;
+    void setState(const TrayState& state) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;
     void setMenuEntryChecked(std::size_t index, bool checked) override;
@@ -91,8 +90,7 @@ private:
     bool busLost_ = false;
 
     // What the owner set, to give to the next realisation.
-    std::string title_;
-    ToolTipDetails toolTipDetails_;
+    TrayState state_;
     Handlers handlers_;
     std::vector<MenuEntry> entries_;
 };

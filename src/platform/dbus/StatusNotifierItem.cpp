@@ -1,6 +1,5 @@
 #include "platform/dbus/StatusNotifierItem.h"
 
-#include "core/StatusItemController.h"
 #include "platform/dbus/DBusMenuExporter.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
 #include "platform/qt/LabelPadding.h"
@@ -229,21 +228,35 @@ void StatusNotifierItem::registerAgainSoon() {
     }
 }
 
-void StatusNotifierItem::setTitle(const std::string& title) {
-    const QString label = QString::fromStdString(title);
+void StatusNotifierItem::setState(const TrayState& state) {
+    state_ = state;
+    // Hosts keep the tooltip they read last; the timer runs only while it can go stale.
+    if (state_.details) {
+        toolTipRefreshTimer_.start();
+    } else {
+        toolTipRefreshTimer_.stop();
+    }
+    showLabelOf(state_);
+    showIconOf(state_);
+}
+
+void StatusNotifierItem::showLabelOf(const TrayState& state) {
+    const QString label = QString::fromStdString(state.title());
     if (label == label_) {
+        announceToolTipIfChanged();
         return;
     }
     label_ = label;
     // The confirmation keeps the width of the value it confirms, so the item stays in place.
-    if (title == StatusItemController::copiedTitle && !lastValueLabel_.isEmpty()) {
-        shownLabel_ = LabelPadding::padToWidthOf(label_, lastValueLabel_);
-    } else {
-        shownLabel_ = label_;
-        lastValueLabel_ = label_;
-    }
-    announceLabelChange();
-    const PanelIconCue cue = PanelIcon::cueForTitle(title);
+    shownLabel_ =
+        state.kind == TrayState::Kind::Copied
+            ? LabelPadding::padToWidthOf(label_, QString::fromStdString(state.valueTitle()))
+            : label_;
+    announceLabelChange(); // with the tooltip
+}
+
+void StatusNotifierItem::showIconOf(const TrayState& state) {
+    const PanelIconCue cue = PanelIcon::cueFor(state);
     if (cue != cue_) {
         cue_ = cue;
         iconPixmaps_ = renderIconPixmaps(cue_);
@@ -253,17 +266,6 @@ void StatusNotifierItem::setTitle(const std::string& title) {
 
 QString StatusNotifierItem::iconName() const {
     return PanelIcon::iconName(cue_);
-}
-
-void StatusNotifierItem::setToolTipDetails(ToolTipDetails details) {
-    toolTipDetails_ = std::move(details);
-    // Hosts keep the tooltip they read last; the timer runs only while it can go stale.
-    if (toolTipDetails_) {
-        toolTipRefreshTimer_.start();
-    } else {
-        toolTipRefreshTimer_.stop();
-    }
-    announceToolTipIfChanged();
 }
 
 void StatusNotifierItem::setHandlers(Handlers handlers) {
@@ -292,7 +294,7 @@ QString StatusNotifierItem::labelGuide() {
 }
 
 DBusToolTip StatusNotifierItem::toolTip() const {
-    const QString description = toolTipDetails_ ? toolTipDescription(toolTipDetails_()) : QString();
+    const QString description = state_.details ? toolTipDescription(state_.details()) : QString();
     return {iconName(), iconPixmaps_, label_.trimmed(), description};
 }
 

@@ -43,8 +43,7 @@ public:
     // registrationFailed() reports a refusal.
     void registerWithWatcher();
 
-    void setTitle(const std::string& title) override;
-    void setToolTipDetails(ToolTipDetails details) override;
+    void setState(const TrayState& state) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;
     void setMenuEntryChecked(std::size_t index, bool checked) override;
@@ -52,7 +51,7 @@ public:
 
     // What the D-Bus interface shows and forwards.
     // The label as panels draw it: the title, with the confirmation padded to the width of the
-    // value before it.
+    // value it confirms.
     QString label() const { return shownLabel_; }
     static QString labelGuide();
     // Computed when a host reads it, so the details are current.
@@ -80,6 +79,8 @@ private:
     bool namesThisItem(const QString& item) const;
     void confirmRegistration();
     void registerAgainSoon();
+    void showLabelOf(const TrayState& state);
+    void showIconOf(const TrayState& state);
     void deliverClick(ClickKind kind);
     void announceLabelChange();
     // Tells the hosts when the details read differently than last announced.
@@ -99,12 +100,11 @@ private:
     bool unlabelledRegistered_ = false;
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
-    QString label_;
-    ToolTipDetails toolTipDetails_;
+    TrayState state_;
+    QString label_; // the state's title
     QString announcedDescription_;
     QTimer toolTipRefreshTimer_;
     QString shownLabel_;
-    QString lastValueLabel_;
     PanelIconCue cue_ = PanelIconCue::None;
     QString iconThemePath_;
     DBusImageList iconPixmaps_;
