@@ -16,6 +16,7 @@ class QDBusServiceWatcher;
 namespace stamplet {
 
 class StatusNotifierItem;
+class StatusNotifierWatcherRegistration;
 
 // The tray item that fits the running panel: a StatusNotifierItem while a watcher owns
 // org.kde.StatusNotifierWatcher, otherwise the XEmbed tray icon. Unlike Qt, which decides once
@@ -85,6 +86,8 @@ private:
     QTimer fallbackTimer_;
     std::unique_ptr<StatusItem> current_;
     StatusNotifierItem* statusNotifier_ = nullptr; // current_, when it is the D-Bus item
+    // Keeps the panel showing statusNotifier_, for as long as it is the current realisation.
+    std::unique_ptr<StatusNotifierWatcherRegistration> registration_;
     std::optional<Realisation> pendingSwitch_;
     int callsInProgress_ = 0;
     bool busLost_ = false;

@@ -5,20 +5,11 @@
 #include "platform/qt/LabelPadding.h"
 #include "platform/qt/PanelIcon.h"
 
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusReply>
-#include <QDBusVariant>
-#include <QFile>
-#include <QIcon>
 #include <QImage>
 #include <QMetaObject>
 #include <QtEndian>
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -27,15 +18,6 @@ namespace stamplet {
 namespace {
 
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
-constexpr const char* watcherPath = "/StatusNotifierWatcher";
-
-// A watcher that dropped the item, or never listed it, gets it again this many times; after that
-// the item stays as the watcher keeps it, rather than bothering a panel that refuses it for good.
-constexpr int maxRegistrations = 5;
-// How long after a registration the watcher must list the item.
-constexpr int confirmDelayMs = 3000;
-// A drop is answered after this pause, so that a panel that is tearing the item down has done so.
-constexpr int registerAgainDelayMs = 500;
 
 // Panels that cannot find our icons by name draw these. The light clock suits the dark panels
 // that most desktops use; the panel cannot tell us its colour over D-Bus.
@@ -89,17 +71,6 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
             }
         },
     });
-    registerAgainTimer_.setSingleShot(true);
-    registerAgainTimer_.setInterval(registerAgainDelayMs);
-    connect(&registerAgainTimer_, &QTimer::timeout, this, [this] {
-        if (registrationsLeft_ > 0) {
-            --registrationsLeft_;
-            sendRegistration();
-        }
-    });
-    confirmTimer_.setSingleShot(true);
-    confirmTimer_.setInterval(confirmDelayMs);
-    connect(&confirmTimer_, &QTimer::timeout, this, &StatusNotifierItem::confirmRegistration);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -125,107 +96,6 @@ bool StatusNotifierItem::publish() {
                                 QDBusConnection::ExportAdaptors);
     }
     return objectRegistered_ && unlabelledRegistered_ && menuExporter_->exportMenu();
-}
-
-void StatusNotifierItem::registerWithWatcher() {
-    watchForBeingDropped();
-    registrationsLeft_ = maxRegistrations;
-    registerAgainTimer_.stop();
-    sendRegistration();
-}
-
-// The item is named by its object path, not by a bus name of its own: the watcher then takes our
-// unique name from the call. GNOME's AppIndicator extension watches an item's own bus name and,
-// when that watch first reports the name, forgets the Id and Menu it has just read; when this
-// lands while the shell is still starting, the extension drops the item ("Argument two may not be
-// null"). Items named by their path are not watched that way, and every watcher accepts them.
-void StatusNotifierItem::sendRegistration() {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-        QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
-    call << QString::fromLatin1(watcherDrawsLabelsInsteadOfIcons() ? unlabelledItemPath : itemPath);
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                if (finished->isError()) {
-                    Q_EMIT registrationFailed();
-                    return;
-                }
-                confirmTimer_.start();
-            });
-}
-
-// MATE's Notification Area shows an item's text label in place of its icon: an empty label
-// leaves a sliver of a button, a value hides the clock. It gets the item without a label; the
-// value is then in the tooltip, and the icon shows the dot and the check mark.
-bool StatusNotifierItem::watcherDrawsLabelsInsteadOfIcons() const {
-    const QDBusConnectionInterface* busInterface = bus_.interface();
-    if (!busInterface) {
-        return false;
-    }
-    const QDBusReply<uint> pid = busInterface->servicePid(QString::fromLatin1(watcherService));
-    if (!pid.isValid()) {
-        return false;
-    }
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
-    return comm.open(QIODevice::ReadOnly) &&
-           comm.readLine(64).startsWith("notification-ar"); // notification-area-applet
-}
-
-void StatusNotifierItem::watchForBeingDropped() {
-    if (watchingForDrops_) {
-        return;
-    }
-    watchingForDrops_ = bus_.connect(
-        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-        QString::fromLatin1(watcherService), QStringLiteral("StatusNotifierItemUnregistered"), this,
-        SLOT(onItemUnregistered(QString)));
-}
-
-// Watchers name items differently (":1.42/StatusNotifierItem", ":1.42@/StatusNotifierItem"), but
-// always with the bus name.
-bool StatusNotifierItem::namesThisItem(const QString& item) const {
-    const QString busName = bus_.baseService();
-    return item.startsWith(busName) &&
-           (item.size() == busName.size() || !item.at(busName.size()).isDigit());
-}
-
-void StatusNotifierItem::onItemUnregistered(const QString& item) {
-    if (namesThisItem(item)) {
-        registerAgainSoon();
-    }
-}
-
-// A watcher may also drop an item without a word; one that does not list the item a while after
-// accepting it gets it again.
-void StatusNotifierItem::confirmRegistration() {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-        QString::fromLatin1(propertiesInterface), QStringLiteral("Get"));
-    get << QString::fromLatin1(watcherService) << QStringLiteral("RegisteredStatusNotifierItems");
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                QDBusPendingReply<QDBusVariant> reply = *finished;
-                if (reply.isError()) {
-                    return; // a watcher without the list; nothing to compare with
-                }
-                const QStringList items = reply.value().variant().toStringList();
-                const bool listed =
-                    std::any_of(items.cbegin(), items.cend(),
-                                [this](const QString& item) { return namesThisItem(item); });
-                if (!listed) {
-                    registerAgainSoon();
-                }
-            });
-}
-
-void StatusNotifierItem::registerAgainSoon() {
-    if (registrationsLeft_ > 0 && !registerAgainTimer_.isActive()) {
-        registerAgainTimer_.start();
-    }
 }
 
 void StatusNotifierItem::setState(const TrayState& state) {
