@@ -120,6 +120,9 @@ private:
         auto* self = static_cast<DataControlDeviceOf*>(data);
         P::addListener(offer, &kOfferListener, self);
         self->offers().offerIntroduced(offer);
+        // One event per type of the offer follows, in a burst that may overflow our socket; a
+        // compositor that then drops the rest says so only at our next request.
+        self->connection_.ping();
     }
     static void onOfferType(void* data, typename P::Offer* offer, const char* mimeType) {
         static_cast<DataControlDeviceOf*>(data)->offers().offerTypeAnnounced(offer, mimeType);
