@@ -70,7 +70,7 @@ public:
     // Asks the compositor for an answer, without waiting for it. A compositor that could not
     // deliver some of our events (our socket was full) drops the rest without a word and ends
     // the connection only when we next send it something; this is that something, so that the
-    // loss shows at once rather than at the next click.
+    // loss shows rather than waiting for the next click.
     void ping();
     bool isBroken() const { return broken_; }
     // Why the connection ended, for a message ("Broken pipe", "protocol error 2 on

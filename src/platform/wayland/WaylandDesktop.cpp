@@ -45,7 +45,7 @@ bool WaylandDesktop::connectToCompositor() {
     auto connection = WaylandConnection::open();
     if (!connection)
         return false;
-    auto device = DataControlDevice::create(*connection);
+    auto device = DataControlDevice::create(*connection, x11_.scheduler());
     if (!device)
         return false;
     selections_->attach(std::move(device), [&connection] { connection->roundtrip(); });
