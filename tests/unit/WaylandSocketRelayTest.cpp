@@ -2,6 +2,7 @@
 
 #include "TestPipe.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace stamplet {
@@ -169,6 +171,28 @@ TEST_F(WaylandSocketRelayTest, ABurstFarLargerThanASocketHoldsIsTakenAtOnceAndAr
     EXPECT_TRUE(received.bytes == burst);
 }
 
+TEST_F(WaylandSocketRelayTest, TheMainLoopPumpingAlongsideTheThreadLosesAndReordersNothing) {
+    std::atomic<bool> done = false;
+    std::thread mainLoop([&] {
+        while (!done)
+            relay->pump();
+    });
+    const std::string events = pattern(std::size_t{4} << 20);
+    const std::string requests = pattern(std::size_t{1} << 20);
+    std::size_t requestsSent = 0;
+    std::thread libwayland([&] { requestsSent = sendAll(client, requests); });
+    const std::size_t eventsSent = sendAll(compositor, events);
+    const Received eventsReceived = receive(client, events.size());
+    const Received requestsReceived = receive(compositor, requests.size());
+    libwayland.join();
+    done = true;
+    mainLoop.join();
+    EXPECT_EQ(eventsSent, events.size());
+    EXPECT_EQ(requestsSent, requests.size());
+    EXPECT_TRUE(eventsReceived.bytes == events);
+    EXPECT_TRUE(requestsReceived.bytes == requests);
+}
+
 TEST_F(WaylandSocketRelayTest, RequestsEventsAndTheFileDescriptorsTheyCarryGoBothWays) {
     struct Case {
         const char* what;
@@ -199,6 +223,7 @@ TEST_F(WaylandSocketRelayTest, WhatTheCompositorSentBeforeClosingArrivesAndThenT
     const Received received = receive(client, last.size() + 1);
     EXPECT_TRUE(received.bytes == last);
     EXPECT_TRUE(received.endOfFile);
+    EXPECT_FALSE(relay->pump());
 }
 
 TEST_F(WaylandSocketRelayTest, MoreThanItMayHoldUnreadEndsTheConnection) {

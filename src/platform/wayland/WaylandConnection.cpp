@@ -69,6 +69,13 @@ WaylandConnection::WaylandConnection(wl_display* display, std::unique_ptr<Waylan
 
     notifier_ = new QSocketNotifier(wl_display_get_fd(display_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &WaylandConnection::readAndDispatch);
+    // The main loop takes the compositor's events itself whenever it is awake, so that they wait
+    // for no other thread.
+    if (relay_) {
+        relayNotifier_ = new QSocketNotifier(relay_->compositorFd(), QSocketNotifier::Read, this);
+        connect(relayNotifier_, &QSocketNotifier::activated, this,
+                &WaylandConnection::readAndDispatch);
+    }
     writeNotifier_ = new QSocketNotifier(wl_display_get_fd(display_), QSocketNotifier::Write, this);
     writeNotifier_->setEnabled(false);
     connect(writeNotifier_, &QSocketNotifier::activated, this, &WaylandConnection::flush);
@@ -82,6 +89,7 @@ WaylandConnection::WaylandConnection(wl_display* display, std::unique_ptr<Waylan
 WaylandConnection::~WaylandConnection() {
     delete notifier_;
     delete writeNotifier_;
+    delete relayNotifier_;
     for (wl_callback* ping : pings_)
         wl_callback_destroy(ping);
     if (registry_)
@@ -135,6 +143,7 @@ bool WaylandConnection::roundtrip() {
             continue;
         }
         const bool unsent = wl_display_flush(display_) < 0 && errno == EAGAIN;
+        pumpRelay();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !waitFor(fd, static_cast<short>(POLLIN | (unsent ? POLLOUT : 0)),
@@ -156,15 +165,20 @@ bool WaylandConnection::roundtrip() {
 void WaylandConnection::flush() {
     if (broken_)
         return;
-    if (wl_display_flush(display_) >= 0) {
-        writeNotifier_->setEnabled(false);
+    const bool sent = wl_display_flush(display_) >= 0;
+    const bool full = !sent && errno == EAGAIN;
+    pumpRelay();
+    if (sent || full) {
+        // When the socket is full, the rest goes out as soon as it has room.
+        writeNotifier_->setEnabled(full);
         return;
     }
-    // EAGAIN: the socket is full; the rest goes out as soon as it has room.
-    if (errno == EAGAIN)
-        writeNotifier_->setEnabled(true);
-    else
-        checkError();
+    checkError();
+}
+
+void WaylandConnection::pumpRelay() {
+    if (relay_ && !relay_->pump() && relayNotifier_)
+        relayNotifier_->setEnabled(false); // ended: libwayland reads the end of the connection
 }
 
 void WaylandConnection::ping() {
@@ -184,6 +198,8 @@ void WaylandConnection::onPingAnswered(void* data, wl_callback* callback, std::u
 
 void WaylandConnection::readAndDispatch() {
     for (int reads = 0; reads < kMaxReadsPerWakeup && !broken_; ++reads) {
+        // What the relay holds goes on as libwayland's end makes room for it.
+        pumpRelay();
         if (!readAvailable())
             break;
     }
@@ -224,6 +240,8 @@ void WaylandConnection::checkError() {
     broken_ = true;
     notifier_->setEnabled(false);
     writeNotifier_->setEnabled(false);
+    if (relayNotifier_)
+        relayNotifier_->setEnabled(false);
     Q_EMIT connectionLost();
 }
 

@@ -26,10 +26,11 @@ class WaylandSocketRelay;
 // dispatched on the main thread; requests are flushed before the loop sleeps.
 //
 // A compositor sends some events in bursts (one per type of a clipboard offer, and a source may
-// offer thousands) and ends the connection of a client whose socket stays full. So a relay thread
-// takes everything from the compositor's socket as it arrives, and whenever libwayland's end is
-// readable, everything in it is read and dispatched at once. A connection that ends
-// (closed by the compositor, or a protocol error) is reported once through connectionLost; it
+// offer thousands) and ends the connection of a client whose socket stays full. So the
+// connection goes through a relay that empties the compositor's socket as soon as anything
+// arrives (on the main loop when it is awake, else on a thread of its own), and whenever
+// libwayland's end is readable, everything in it is read and dispatched at once. A connection that
+// ends (closed by the compositor, or a protocol error) is reported once through connectionLost; it
 // is then of no further use, and its owner opens a new one.
 class WaylandConnection : public QObject {
     Q_OBJECT
@@ -88,6 +89,8 @@ private:
     // held nothing (or the connection ended).
     bool readAvailable();
     void dispatchPendingAndFlush();
+    // Moves what waits in the relay, both ways, now.
+    void pumpRelay();
     void checkError();
 
     static void onGlobal(void* data, wl_registry* registry, std::uint32_t name,
@@ -103,6 +106,8 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     // On while requests wait for room in the socket.
     QSocketNotifier* writeNotifier_ = nullptr;
+    // The compositor's own socket, behind the relay.
+    QSocketNotifier* relayNotifier_ = nullptr;
     bool broken_ = false;
 };
 

@@ -28,18 +28,13 @@ void closeAll(std::vector<int>& fds) {
     fds.clear();
 }
 
-// What was read from one side and not yet written to the other: bytes, with the file
-// descriptors that came with them. The descriptors go out with the first of their bytes, so the
-// reader never meets a message before the descriptors it carries.
-struct Chunk {
-    std::string bytes;
-    std::vector<int> fds;
-    std::size_t sent = 0;
-};
+} // namespace
 
 // One direction of the relay.
-class OneWay {
+class WaylandSocketRelay::OneWay {
 public:
+    enum class Received { Something, Nothing, End };
+
     OneWay() : readBuffer_(kReadBytes) {}
     ~OneWay() { clear(); }
 
@@ -49,9 +44,8 @@ public:
     std::size_t buffered() const { return buffered_; }
     bool hasPending() const { return !pending_.empty(); }
 
-    // Reads what `from` holds now (one message at most). False when `from` has closed or
-    // failed.
-    bool receive(int from) {
+    // Reads what `from` holds now (one message at most).
+    Received receive(int from) {
         alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(int) * kMaxFdsPerMessage)> control{};
         iovec io{readBuffer_.data(), readBuffer_.size()};
         msghdr message{};
@@ -61,7 +55,8 @@ public:
         message.msg_controllen = control.size();
         const ssize_t count = ::recvmsg(from, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
         if (count < 0)
-            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Received::Nothing
+                                                                             : Received::End;
         Chunk chunk;
         for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
              header = CMSG_NXTHDR(&message, header)) {
@@ -78,12 +73,12 @@ public:
         const bool truncated = (message.msg_flags & MSG_CTRUNC) != 0;
         if (count == 0 || truncated) {
             closeAll(chunk.fds);
-            return false;
+            return Received::End;
         }
         chunk.bytes.assign(readBuffer_.data(), static_cast<std::size_t>(count));
         buffered_ += chunk.bytes.size();
         pending_.push_back(std::move(chunk));
-        return true;
+        return Received::Something;
     }
 
     // Writes as much as `to` takes now. False when `to` has closed or failed.
@@ -127,14 +122,19 @@ public:
     }
 
 private:
+    // What was read from one side and not yet written to the other: bytes, with the file
+    // descriptors that came with them. The descriptors go out with the first of their bytes, so
+    // the reader never meets a message before the descriptors it carries.
+    struct Chunk {
+        std::string bytes;
+        std::vector<int> fds;
+        std::size_t sent = 0;
+    };
+
     std::vector<char> readBuffer_;
     std::deque<Chunk> pending_;
     std::size_t buffered_ = 0;
 };
-
-constexpr short kClosedOrFailed = POLLHUP | POLLERR | POLLNVAL;
-
-} // namespace
 
 std::unique_ptr<WaylandSocketRelay> WaylandSocketRelay::connectToCompositor() {
     const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -181,12 +181,16 @@ std::unique_ptr<WaylandSocketRelay> WaylandSocketRelay::relay(int compositor) {
 
 WaylandSocketRelay::WaylandSocketRelay(int compositor, int clientEnd, int relayEnd, int stop)
     : compositor_(compositor), clientEnd_(clientEnd), relayEnd_(relayEnd), stop_(stop),
+      events_(std::make_unique<OneWay>()), requests_(std::make_unique<OneWay>()),
       thread_([this] { run(); }) {}
 
 WaylandSocketRelay::~WaylandSocketRelay() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
     thread_.join();
+    // Only now: the main loop may watch the compositor's socket until the relay goes.
+    ::close(compositor_);
+    ::close(relayEnd_);
     if (clientEnd_ >= 0)
         ::close(clientEnd_);
     ::close(stop_);
@@ -198,45 +202,75 @@ int WaylandSocketRelay::takeClientEnd() {
     return fd;
 }
 
-void WaylandSocketRelay::run() {
-    OneWay events;   // from the compositor to libwayland
-    OneWay requests; // from libwayland to the compositor
-    bool compositorOpen = true;
+bool WaylandSocketRelay::pump() {
+    std::lock_guard lock(mutex_);
+    return pumpLocked();
+}
+
+bool WaylandSocketRelay::pumpLocked() {
+    if (ended_)
+        return false;
+    // All the compositor has sent, first: its socket must never fill.
+    while (compositorOpen_ && events_->buffered() <= maxBuffered) {
+        const auto received = events_->receive(compositor_);
+        if (received == OneWay::Received::Nothing)
+            break;
+        if (received == OneWay::Received::End)
+            compositorOpen_ = false;
+    }
     for (;;) {
-        // Once the compositor has closed, what it sent still goes to libwayland, and then the
-        // end of the connection.
-        if (!compositorOpen && !events.hasPending())
+        const auto received = requests_->receive(relayEnd_);
+        if (received == OneWay::Received::Nothing)
             break;
-        if (events.buffered() > maxBuffered)
-            break;
-        std::array<pollfd, 3> watched{};
-        watched[0] = {compositorOpen ? compositor_ : -1,
-                      static_cast<short>(POLLIN | (requests.hasPending() ? POLLOUT : 0)), 0};
-        watched[1] = {relayEnd_, static_cast<short>(POLLIN | (events.hasPending() ? POLLOUT : 0)),
-                      0};
-        watched[2] = {stop_, POLLIN, 0};
-        if (::poll(watched.data(), watched.size(), -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
+        // libwayland closed its end.
+        if (received == OneWay::Received::End) {
+            end();
+            return false;
         }
+    }
+    if (compositorOpen_ && !requests_->send(compositor_))
+        compositorOpen_ = false;
+    if (!compositorOpen_)
+        requests_->clear();
+    // Once the compositor has closed, what it sent still goes to libwayland, and then the end of
+    // the connection.
+    if (!events_->send(relayEnd_) || events_->buffered() > maxBuffered ||
+        (!compositorOpen_ && !events_->hasPending())) {
+        end();
+        return false;
+    }
+    return true;
+}
+
+void WaylandSocketRelay::end() {
+    ended_ = true;
+    events_->clear();
+    requests_->clear();
+    // Shut down, not closed: the main loop may still be watching them. libwayland reads the end
+    // of the connection from its end of the pair.
+    ::shutdown(relayEnd_, SHUT_RDWR);
+    ::shutdown(compositor_, SHUT_RDWR);
+}
+
+void WaylandSocketRelay::run() {
+    for (;;) {
+        std::array<pollfd, 3> watched{};
+        {
+            std::lock_guard lock(mutex_);
+            if (ended_)
+                break;
+            watched[0] = {compositorOpen_ ? compositor_ : -1,
+                          static_cast<short>(POLLIN | (requests_->hasPending() ? POLLOUT : 0)), 0};
+            watched[1] = {relayEnd_,
+                          static_cast<short>(POLLIN | (events_->hasPending() ? POLLOUT : 0)), 0};
+        }
+        watched[2] = {stop_, POLLIN, 0};
+        if (::poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR)
+            break;
         if (watched[2].revents != 0)
             break;
-        if (watched[0].revents & (POLLIN | kClosedOrFailed))
-            compositorOpen = events.receive(compositor_);
-        if (compositorOpen && (watched[0].revents & POLLOUT))
-            compositorOpen = requests.send(compositor_);
-        if (!compositorOpen)
-            requests.clear();
-        // libwayland closing its end ends the relay; so does a failure to hand on the events.
-        if ((watched[1].revents & (POLLIN | kClosedOrFailed)) && !requests.receive(relayEnd_))
-            break;
-        if ((watched[1].revents & POLLOUT) && !events.send(relayEnd_))
-            break;
+        pump();
     }
-    // libwayland reads the end of the connection from its end of the pair.
-    ::close(relayEnd_);
-    ::close(compositor_);
 }
 
 } // namespace stamplet

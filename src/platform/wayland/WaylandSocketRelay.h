@@ -2,19 +2,23 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace stamplet {
 
-// Stands between libwayland and the compositor's socket. A thread of its own takes whatever the
-// compositor sends the moment it arrives and keeps it in memory until libwayland, on the main
-// loop, reads it from its end of a socket pair; requests go the other way.
+// Stands between libwayland and the compositor's socket, so that whatever the compositor sends
+// is taken from its socket the moment it arrives and kept in memory until libwayland reads it
+// from its end of a socket pair; requests go the other way.
 //
 // A compositor ends the connection of a client whose socket stays full, and some events come in
 // bursts far larger than a socket holds: one event per type of a clipboard offer, and a source
-// may offer thousands of types. libwayland reads and decodes a few kilobytes at a time, so on a
-// busy machine the main loop falls behind such a burst. This thread only moves bytes (and the
-// file descriptors that travel with them), so it keeps up.
+// may offer thousands of types. libwayland reads and decodes a few kilobytes at a time, on the
+// main loop, which a busy main thread or a busy machine lets fall behind such a burst.
+//
+// The main loop moves the bytes itself whenever it is awake (pump()), so that a copy waits for
+// no other thread; a thread of the relay's own, which does nothing but move bytes (and the file
+// descriptors that travel with them), steps in whenever the main loop is late.
 //
 // What is held is bounded: past maxBuffered bytes that libwayland has not taken yet the relay
 // ends the connection, as the compositor would have done.
@@ -37,14 +41,34 @@ public:
     // it. -1 once taken.
     int takeClientEnd();
 
+    // The compositor's socket, for the main loop to watch (readable: call pump()).
+    int compositorFd() const { return compositor_; }
+
+    // Moves what can be moved now, both ways, on the calling thread. False once the relay has
+    // ended (the compositor closed and all it sent was handed on, libwayland closed its end, or
+    // the bound was passed); libwayland then reads the end of the connection.
+    bool pump();
+
 private:
+    class OneWay;
+
     WaylandSocketRelay(int compositor, int clientEnd, int relayEnd, int stop);
     void run();
+    bool pumpLocked();
+    void end();
 
-    int compositor_;
+    const int compositor_;
     int clientEnd_;
-    int relayEnd_;
-    int stop_; // an eventfd that ends the thread
+    const int relayEnd_;
+    const int stop_; // an eventfd that ends the thread
+
+    // Everything below is shared by the thread and pump(), under mutex_.
+    std::mutex mutex_;
+    std::unique_ptr<OneWay> events_;   // from the compositor to libwayland
+    std::unique_ptr<OneWay> requests_; // from libwayland to the compositor
+    bool compositorOpen_ = true;
+    bool ended_ = false;
+
     std::thread thread_;
 };
 
