@@ -7,7 +7,7 @@
 #
 # Usage, as root (it asks sudo otherwise): scripts/test-pristine.sh [OPTIONS] [-- TEST ARGS]
 #   --dir DIR     where the root, the cache and the logs go (default: /var/tmp/stamplet-pristine;
-#                 it needs about 10 GB)
+#                 it needs about 4 GB)
 #   --cache       keep the bootstrapped root (with git) and apt's downloads in DIR/cache, and
 #                 start from them when they are there: a rerun skips debootstrap and downloads
 #   --keep        leave the root in DIR/root afterwards, to look inside (chroot DIR/root bash)
@@ -62,8 +62,8 @@ step() { echo "== [$((SECONDS - started)) s] $*"; }
 
 # ---- Mounts and cleaning up -----------------------------------------------------------------
 mounts_under_root() {
-    # Deepest first, so that each is unmounted before the one it sits on.
-    findmnt -rn -o TARGET | awk -v root="$root" 'index($0, root "/") == 1' | sort -r
+    # Deepest first, so that each is unmounted before the one it sits on; the root itself last.
+    findmnt -rn -o TARGET | awk -v root="$root" '$0 == root || index($0, root "/") == 1' | sort -r
 }
 
 # Processes left inside the root (a test's daemon that outlived it) would keep its mounts busy.
@@ -173,11 +173,17 @@ in_root git -C /root/stamplet checkout -q --detach "$commit"
 rm -f "$root/root/stamplet.bundle"
 
 # ---- What the tests need mounted ------------------------------------------------------------
-# proc and sys for ps, the sanitizers and GNOME Shell; the host's device nodes and its pseudo
-# terminals; and fresh, empty tmpfs for /dev/shm, /tmp and /run, as a booted machine has.
-step "mounting proc, sys, dev, dev/pts, dev/shm, tmp and run"
+# The root itself is a mount point, as / is on a booted machine: `unshare --mount` (the full-disk
+# test's own mount namespace) refuses a root that is not. proc for ps, the sanitizers and GNOME
+# Shell; sys with the host's cgroup folders below it, without which busctl knows no process of
+# a bus name ("Failed to get credentials: No medium found"); the host's device nodes and its
+# pseudo terminals; and fresh, empty tmpfs for /dev/shm, /tmp and /run, as a booted machine has.
+step "mounting the root, proc, sys, dev, dev/pts, dev/shm, tmp and run"
+mount --bind "$root" "$root"
+mount --make-private "$root"
 mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
+mount --rbind /sys "$root/sys"
+mount --make-rslave "$root/sys"
 mount --bind /dev "$root/dev"
 mount --make-private "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
