@@ -8,9 +8,10 @@
 # Usage, as root (it asks sudo otherwise): scripts/test-pristine.sh [OPTIONS] [-- TEST ARGS]
 #   --dir DIR     where the root, the cache and the logs go (default: /var/tmp/stamplet-pristine;
 #                 it needs about 4 GB)
-#   --cache       keep the bootstrapped root (with git) and apt's downloads in DIR/cache, and
-#                 start from them when they are there: a rerun skips debootstrap and downloads
-#   --keep        leave the root in DIR/root afterwards, to look inside (chroot DIR/root bash)
+#   --cache       keep the bootstrapped root (with git), apt's downloads and a compiler cache
+#                 in DIR/cache, and start from them when they are there: a rerun skips
+#                 debootstrap and the downloads, and compiles only what changed
+#   --keep        leave the root in DIR/root afterwards, to look inside
 #   --mirror URL  the Debian mirror (default: http://deb.debian.org/debian)
 # TEST ARGS go to scripts/test.sh and from it to ctest, for example `-- -R e2e.test_xfce`.
 # Only committed work is tested: the clone is of HEAD. The exit status is scripts/test.sh's.
@@ -18,7 +19,7 @@
 set -euo pipefail
 
 usage() {
-    sed -n '8,17p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '/^# Usage/,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -45,8 +46,10 @@ if [ "$(id -u)" -ne 0 ]; then
     exec sudo -- "$0" "${args[@]}"
 fi
 
-commit=$(git -C "$checkout" rev-parse HEAD)
-if [ -n "$(git -C "$checkout" status --porcelain --untracked-files=no)" ]; then
+# Run through sudo, root reads a checkout that another user owns, which git refuses by default.
+git_checkout() { git -c safe.directory='*' -C "$checkout" "$@"; }
+commit=$(git_checkout rev-parse HEAD)
+if [ -n "$(git_checkout status --porcelain --untracked-files=no)" ]; then
     echo "note: uncommitted changes are not tested; the clone is of $commit" >&2
 fi
 command -v debootstrap >/dev/null || "$checkout/scripts/install-deps.sh" --pristine
@@ -101,7 +104,7 @@ cleanup() {
     trap - EXIT INT TERM
     unmount_all
     if ((keep)); then
-        echo "the root stays in $root (chroot $root bash)"
+        echo "the root stays in $root, without its mounts"
     else
         remove_root || true
     fi
@@ -111,9 +114,9 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" PATH="$path" \
         DEBIAN_FRONTEND=noninteractive "$@"
 }
 
@@ -167,7 +170,7 @@ chmod 0755 "$root/usr/sbin/policy-rc.d"
 # ---- The clone ------------------------------------------------------------------------------
 step "cloning $commit into /root/stamplet"
 chmod 0700 "$root/root"
-git -C "$checkout" bundle create "$root/root/stamplet.bundle" HEAD 2>/dev/null
+git_checkout bundle create "$root/root/stamplet.bundle" HEAD 2>/dev/null
 in_root git clone -q /root/stamplet.bundle /root/stamplet
 in_root git -C /root/stamplet checkout -q --detach "$commit"
 rm -f "$root/root/stamplet.bundle"
@@ -194,6 +197,10 @@ mkdir -m 1777 "$root/run/lock"
 if ((use_cache)); then
     mkdir -p "$cache/apt-archives/partial"
     mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
+    # The compilers through ccache (installed by scripts/test.sh), its cache kept here.
+    mkdir -p "$cache/ccache" "$root/root/.ccache"
+    mount --bind "$cache/ccache" "$root/root/.ccache"
+    path=/usr/lib/ccache:$path
 fi
 
 # ---- The test command -----------------------------------------------------------------------
