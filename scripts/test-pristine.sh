@@ -114,10 +114,12 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+# The environment of a root login, and what --cache adds.
+cache_env=()
 in_root() {
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" PATH="$path" \
-        DEBIAN_FRONTEND=noninteractive "$@"
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        DEBIAN_FRONTEND=noninteractive "${cache_env[@]}" "$@"
 }
 
 # ---- The pristine root ----------------------------------------------------------------------
@@ -197,10 +199,12 @@ mkdir -m 1777 "$root/run/lock"
 if ((use_cache)); then
     mkdir -p "$cache/apt-archives/partial"
     mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
-    # The compilers through ccache (installed by scripts/test.sh), its cache kept here.
+    # Every CMake tree compiles through ccache (installed by scripts/test.sh), its cache kept
+    # here: CMake takes the launcher from these variables when a tree is configured.
     mkdir -p "$cache/ccache" "$root/root/.ccache"
     mount --bind "$cache/ccache" "$root/root/.ccache"
-    path=/usr/lib/ccache:$path
+    cache_env=(CCACHE_DIR=/root/.ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+        CMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
 # ---- The test command -----------------------------------------------------------------------
