@@ -83,7 +83,7 @@ void StatusItemController::handleClick(ClickKind click) {
 }
 
 void StatusItemController::flashCopied() {
-    show(TrayState::copied(*currentISO_, *currentISO_, currentDetails_));
+    show(TrayState::copied(*currentISO_, currentDetails_));
     if (flashTimer_)
         flashTimer_->invalidate();
     flashTimer_ = services_.scheduler.scheduleOnce(

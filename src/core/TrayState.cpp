@@ -16,11 +16,11 @@ TrayState TrayState::empty() {
 }
 
 TrayState TrayState::showing(std::string valueText, Details details) {
-    return {Kind::Value, std::move(valueText), {}, std::move(details)};
+    return {Kind::Value, std::move(valueText), std::move(details)};
 }
 
-TrayState TrayState::copied(std::string valueText, std::string copiedText, Details details) {
-    return {Kind::Copied, std::move(valueText), std::move(copiedText), std::move(details)};
+TrayState TrayState::copied(std::string copiedValueText, Details details) {
+    return {Kind::Copied, std::move(copiedValueText), std::move(details)};
 }
 
 std::string TrayState::title() const {

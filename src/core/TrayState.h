@@ -22,7 +22,8 @@ struct TrayState {
 
     static TrayState empty();
     static TrayState showing(std::string valueText, Details details);
-    static TrayState copied(std::string valueText, std::string copiedText, Details details);
+    // The value that was copied stays the state's value: the confirmation returns to it.
+    static TrayState copied(std::string copiedValueText, Details details);
 
     // The text next to the icon: "" when empty, a space and the value's text, or " ✓ copied".
     std::string title() const;
@@ -31,10 +32,9 @@ struct TrayState {
     std::string valueTitle() const;
 
     Kind kind = Kind::Empty;
-    // The current value's text as the item shows it; empty when nothing is current.
+    // The current value's text as the item shows it (while the confirmation shows, the text
+    // that was copied); empty when nothing is current.
     std::string valueText;
-    // What the click wrote to the clipboard; empty unless the copy is being confirmed.
-    std::string copiedText;
     // An empty function: no details, the tooltip is the title alone.
     Details details;
 };

@@ -91,12 +91,11 @@ TEST_F(StatusItemControllerTest, TellsTheItemItsStateAsData) {
     userCopies("1700000000");
     EXPECT_EQ(item.state().kind, TrayState::Kind::Value);
     EXPECT_EQ(item.state().valueText, iso);
-    EXPECT_EQ(item.state().copiedText, "");
 
     item.click(ClickKind::Left);
     EXPECT_EQ(item.state().kind, TrayState::Kind::Copied);
-    EXPECT_EQ(item.state().valueText, iso); // what a label that keeps its width pads to
-    EXPECT_EQ(item.state().copiedText, iso);
+    // The value copied, which a label that keeps its width pads the confirmation to.
+    EXPECT_EQ(item.state().valueText, iso);
     EXPECT_FALSE(item.toolTipLines().empty()); // the confirmation keeps the value's details
 
     scheduler.advance(StatusItemController::flashDuration);

@@ -17,15 +17,15 @@ TEST(TrayStateTest, TitlesOfTheThreeStates) {
         {TrayState::showing("2023-11-14T22:13:20Z", {}), " 2023-11-14T22:13:20Z",
          " 2023-11-14T22:13:20Z"},
         // While the confirmation shows, the value's title stays known for padding to it.
-        {TrayState::copied("2023-11-14T22:13:20.500Z", "2023-11-14T22:13:20.500Z", {}),
-         " \u2713 copied", " 2023-11-14T22:13:20.500Z"},
+        {TrayState::copied("2023-11-14T22:13:20.500Z", {}), " \u2713 copied",
+         " 2023-11-14T22:13:20.500Z"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(c.state.title(), c.title);
         EXPECT_EQ(c.state.valueTitle(), c.valueTitle);
     }
-    EXPECT_EQ(TrayState::copied("x", "x", {}).title().size(), 11u); // U+2713 is three bytes
+    EXPECT_EQ(TrayState::copied("x", {}).title().size(), 11u); // U+2713 is three bytes
 }
 
 } // namespace

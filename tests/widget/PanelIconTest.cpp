@@ -22,8 +22,8 @@ TEST(PanelIconTest, TheStateDecidesTheCueAndTheIconName) {
         {TrayState::empty(), PanelIconCue::None, "stamplet-symbolic"},
         {TrayState::showing("2023-11-14T22:13:20Z", {}), PanelIconCue::ValueReady,
          "stamplet-ready-symbolic"},
-        {TrayState::copied("2023-11-14T22:13:20Z", "2023-11-14T22:13:20Z", {}),
-         PanelIconCue::Copied, "stamplet-copied-symbolic"},
+        {TrayState::copied("2023-11-14T22:13:20Z", {}), PanelIconCue::Copied,
+         "stamplet-copied-symbolic"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PanelIcon::cueFor(c.state), c.cue) << c.iconName;

@@ -112,16 +112,17 @@ void StatusNotifierItem::setState(const TrayState& state) {
 
 void StatusNotifierItem::showLabelOf(const TrayState& state) {
     const QString label = QString::fromStdString(state.title());
-    if (label == label_) {
+    // The confirmation keeps the width of the value it confirms, so the item stays in place.
+    const QString shownLabel =
+        state.kind == TrayState::Kind::Copied
+            ? LabelPadding::padToWidthOf(label, QString::fromStdString(state.valueTitle()))
+            : label;
+    if (label == label_ && shownLabel == shownLabel_) {
         announceToolTipIfChanged();
         return;
     }
     label_ = label;
-    // The confirmation keeps the width of the value it confirms, so the item stays in place.
-    shownLabel_ =
-        state.kind == TrayState::Kind::Copied
-            ? LabelPadding::padToWidthOf(label_, QString::fromStdString(state.valueTitle()))
-            : label_;
+    shownLabel_ = shownLabel;
     announceLabelChange(); // with the tooltip
 }
 
