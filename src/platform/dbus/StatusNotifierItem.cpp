@@ -1,6 +1,7 @@
 #include "platform/dbus/StatusNotifierItem.h"
 
 #include "platform/dbus/DBusMenuExporter.h"
+#include "platform/dbus/LabelledStatusNotifierItemAdaptor.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
 #include "platform/qt/LabelPadding.h"
 #include "platform/qt/PanelIcon.h"
