@@ -1,7 +1,5 @@
 #include "platform/qt/PanelIcon.h"
 
-#include "core/StatusItemController.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -84,12 +82,16 @@ QString writeRuntimeThemeDirectory(const QStringList& files) {
 
 } // namespace
 
-PanelIconCue PanelIcon::cueForTitle(const std::string& title) {
-    if (title.empty()) {
-        return PanelIconCue::None;
+PanelIconCue PanelIcon::cueFor(const TrayState& state) {
+    switch (state.kind) {
+    case TrayState::Kind::Value:
+        return PanelIconCue::ValueReady;
+    case TrayState::Kind::Copied:
+        return PanelIconCue::Copied;
+    case TrayState::Kind::Empty:
+        break;
     }
-    return title == StatusItemController::copiedTitle ? PanelIconCue::Copied
-                                                      : PanelIconCue::ValueReady;
+    return PanelIconCue::None;
 }
 
 QString PanelIcon::iconName(PanelIconCue cue) {
