@@ -2,6 +2,7 @@
 
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FontFaces.h"
 #include "ui/HexColor.h"
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowMetrics.h"
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -151,10 +153,25 @@ void SettingsWindowController::fgChanged(const QColor& colour) {
     wellChanged(colour, m_fgHexField, &TooltipStyle::setForeground);
 }
 
+// While the colour dialog is open, the hex field and the preview follow the colour pointed at;
+// nothing is stored until OK.
+void SettingsWindowController::wellPreviewed(const QColor& colour, QLineEdit* hexField) {
+    hexField->setText(HexColor::text(colour));
+    hexField->setModified(false);
+    refreshPreview();
+}
+
 void SettingsWindowController::wellChanged(const QColor& colour, QLineEdit* hexField,
                                            ColourSetter store) {
     reportWrite(store(m_preferences, colour));
     hexField->setText(HexColor::text(colour));
+    hexField->setModified(false);
+    refreshPreview();
+}
+
+// The well has put back its colour from before the dialog; the row and the preview follow it.
+void SettingsWindowController::wellCancelled(ColorButton* well, QLineEdit* hexField) {
+    hexField->setText(HexColor::text(well->color()));
     hexField->setModified(false);
     refreshPreview();
 }
@@ -241,44 +258,86 @@ void SettingsWindowController::chooseFontTapped() {
     if (!m_fontDialog) {
         m_fontDialog = new QFontDialog(m_window.get());
         m_fontDialog->setObjectName(QStringLiteral("fontDialog"));
-        // Qt's own dialog: it reports every change while it stays open, like a font panel,
-        // where a desktop's native one would answer only once it closes.
-        m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        // Qt's own dialog: it reports every change while it stays open, so that the preview
+        // can follow, where a desktop's native one would answer only once it closes.
+        m_fontDialog->setOptions(QFontDialog::DontUseNativeDialog);
         m_fontDialog->setModal(false);
-        m_fontDialog->setWindowTitle(QStringLiteral("Tooltip Font"));
+        m_fontDialog->setWindowTitle(tr("Tooltip Font"));
         connect(m_fontDialog, &QFontDialog::currentFontChanged, this,
                 [this](const QFont& font) { changeFont(font); });
+        connect(m_fontDialog, &QDialog::accepted, this, [this] { fontChosen(); });
+        connect(m_fontDialog, &QDialog::rejected, this, [this] { fontCancelled(); });
     }
-    {
+    if (!m_fontDialog->isVisible()) {
+        m_pendingFont.reset();
         const QSignalBlocker quiet(m_fontDialog);
-        m_fontDialog->setCurrentFont(TooltipStyle::font(m_preferences));
+        m_fontDialog->setCurrentFont(FontFaces::asListed(TooltipStyle::font(m_preferences)));
+        m_lastPanelFont = m_fontDialog->currentFont();
     }
-    m_lastPanelFont = m_fontDialog->currentFont();
     m_fontDialog->show();
     m_fontDialog->raise();
     m_fontDialog->activateWindow();
 }
 
 // The dialog reports a whole font; what the user changed is its difference from the font it
-// showed before. That change alone is applied to the current tooltip font, which may have
-// been resized meanwhile through the size controls.
+// showed before. That change alone is applied to the font shown so far, which may have been
+// resized meanwhile through the size controls.
 void SettingsWindowController::changeFont(const QFont& panelFont) {
+    const bool familyChanged = panelFont.family() != m_lastPanelFont.family();
     const bool faceChanged = !sameFace(panelFont, m_lastPanelFont);
     const bool sizeChanged = panelFont.pointSizeF() != m_lastPanelFont.pointSizeF();
+    const QFont previousPanelFont = m_lastPanelFont;
     m_lastPanelFont = panelFont;
     if (!faceChanged && !sizeChanged)
         return;
 
-    const QFont current = TooltipStyle::font(m_preferences);
-    QFont converted = faceChanged ? panelFont : current;
+    const QFont current = shownFont();
+    QFont converted = current;
+    if (familyChanged) {
+        // A new family comes in the style the user had, or its regular one, never in whatever
+        // style the dialog happens to list first.
+        converted = FontFaces::sameStyleIn(panelFont.family(), previousPanelFont);
+        showInFontDialogLater(converted);
+    } else if (faceChanged) {
+        converted = panelFont;
+    }
     // The dialog offers sizes up to 72 and takes any typed one; the tooltip keeps to its range.
     converted.setPointSizeF(Preferences::fontSizeWithinRange(sizeChanged ? panelFont.pointSizeF()
                                                                          : current.pointSizeF()));
+    m_pendingFont = converted;
+    refreshPreview();
+}
 
-    reportWrite(TooltipStyle::setFont(m_preferences, converted));
-    showSize(converted.pointSizeF());
+void SettingsWindowController::fontChosen() {
+    if (!m_pendingFont)
+        return;
+    const QFont chosen = *m_pendingFont;
+    m_pendingFont.reset();
+    reportWrite(TooltipStyle::setFont(m_preferences, chosen));
+    showSize(chosen.pointSizeF());
     updateFontLabel();
     refreshPreview();
+}
+
+void SettingsWindowController::fontCancelled() {
+    m_pendingFont.reset();
+    refreshPreview();
+}
+
+// The dialog's lists are being rebuilt while it reports a family change; the face it should
+// show instead is selected once they are done.
+void SettingsWindowController::showInFontDialogLater(const QFont& font) {
+    QTimer::singleShot(0, m_fontDialog, [this, font] {
+        const QSignalBlocker quiet(m_fontDialog);
+        QFont shown = font;
+        shown.setPointSizeF(m_lastPanelFont.pointSizeF());
+        m_fontDialog->setCurrentFont(shown);
+        m_lastPanelFont = m_fontDialog->currentFont();
+    });
+}
+
+QFont SettingsWindowController::shownFont() const {
+    return m_pendingFont.value_or(TooltipStyle::font(m_preferences));
 }
 
 void SettingsWindowController::resetTapped() {

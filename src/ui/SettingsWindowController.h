@@ -6,6 +6,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFontDialog;
@@ -25,8 +26,10 @@ class Stepper;
 // The "Stamplet Settings" window: edits the tooltip preferences and previews the tooltip.
 // Built once, then only shown and hidden; closing it hides it. The stored preferences are the
 // only truth: every change is written at once, and the controls are filled from the store
-// when the window is built and on reset. The controls carry stable object names
-// ("backgroundHexField", "sizeStepper", ...; see nameControls) by which tests find them.
+// when the window is built and on reset. The font and colour dialogs are the exception: what
+// is chosen there is previewed while they are open and stored only by their OK. The controls
+// carry stable object names ("backgroundHexField", "sizeStepper", ...; see nameControls) by
+// which tests find them.
 class SettingsWindowController : public QObject, public SettingsWindow {
     Q_OBJECT
 
@@ -84,7 +87,13 @@ private:
     void resetTapped();
 
     using ColourSetter = bool (*)(Preferences&, const QColor&);
+    void wellPreviewed(const QColor& colour, QLineEdit* hexField);
     void wellChanged(const QColor& colour, QLineEdit* hexField, ColourSetter store);
+    void wellCancelled(ColorButton* well, QLineEdit* hexField);
+    void fontChosen();
+    void fontCancelled();
+    void showInFontDialogLater(const QFont& font);
+    QFont shownFont() const;
     void hexChanged(QLineEdit* hexField, ColorButton* well, ColourSetter store);
     void sizeChanged(double points);
     bool refuseUnfinishedSizeEntry();
@@ -112,6 +121,9 @@ private:
     // The font the font dialog last showed: a change there is the difference from it, applied
     // to the current tooltip font, so a family change keeps the size and vice versa.
     QFont m_lastPanelFont;
+    // The font made of the changes in the open font dialog, previewed until OK stores it or
+    // Cancel drops it.
+    std::optional<QFont> m_pendingFont;
     std::function<void()> m_beep;
 };
 

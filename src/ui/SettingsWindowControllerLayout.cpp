@@ -101,6 +101,14 @@ void SettingsWindowController::buildLayout() {
             [this](const QColor& colour) { bgChanged(colour); });
     connect(m_fgWell, &ColorButton::colorPicked, this,
             [this](const QColor& colour) { fgChanged(colour); });
+    connect(m_bgWell, &ColorButton::colorPreviewed, this,
+            [this](const QColor& colour) { wellPreviewed(colour, m_bgHexField); });
+    connect(m_fgWell, &ColorButton::colorPreviewed, this,
+            [this](const QColor& colour) { wellPreviewed(colour, m_fgHexField); });
+    connect(m_bgWell, &ColorButton::colorPickCancelled, this,
+            [this] { wellCancelled(m_bgWell, m_bgHexField); });
+    connect(m_fgWell, &ColorButton::colorPickCancelled, this,
+            [this] { wellCancelled(m_fgWell, m_fgHexField); });
     connect(m_bgHexField, &QLineEdit::editingFinished, this, [this] { bgHexChanged(); });
     connect(m_fgHexField, &QLineEdit::editingFinished, this, [this] { fgHexChanged(); });
 }

@@ -68,9 +68,10 @@ void SettingsWindowController::loadInitialValues() {
 }
 
 void SettingsWindowController::refreshPreview() {
-    m_previewPill->setFillColor(TooltipStyle::background(m_preferences));
-    setTextColour(m_previewLabel, TooltipStyle::foreground(m_preferences));
-    m_previewLabel->setFont(TooltipStyle::font(m_preferences));
+    // The wells hold the stored colours, or the one being chosen in a colour dialog.
+    m_previewPill->setFillColor(m_bgWell->color());
+    setTextColour(m_previewLabel, m_fgWell->color());
+    m_previewLabel->setFont(shownFont());
     m_previewPill->adjustSize();
     // The backdrop grows with a large font, so the pill is never cut off; the window follows.
     const QSize pill = m_previewPill->sizeHint();

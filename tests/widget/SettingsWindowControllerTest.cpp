@@ -4,6 +4,7 @@
 #include "platform/qt/QSettingsStore.h"
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
+#include "ui/HexColor.h"
 #include "ui/RoundedBox.h"
 #include "ui/Stepper.h"
 #include "ui/TooltipStyle.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -109,6 +111,19 @@ protected:
                 .first();
         list->setCurrentIndex(index);
     }
+
+    // Presses OK or Cancel in a dialog, as a click there would.
+    static void press(QDialog* dialog, QDialogButtonBox::StandardButton which) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* button = buttons->button(which);
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    // The font dialog's changes as the user makes them, with what the dialog does between two
+    // clicks (selecting a style it prefers) done.
+    static void settle() { QCoreApplication::processEvents(); }
 
     // A control of the window, found by its object name as Qt tests and tools find widgets.
     template <typename Control> Control* control(const char* name) const {
@@ -264,8 +279,9 @@ TEST_F(SettingsWindowControllerTest, SwitchStoresTheFlagAndNothingElse) {
     EXPECT_TRUE(preferences.tooltipEnabled());
 }
 
-TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
-    open();
+TEST_F(SettingsWindowControllerTest, ColourDialogPreviewsWhileOpenAndStoresOnOk) {
+    SettingsWindowController& c = open();
+    c.showWindow();
     QTest::mouseClick(backgroundWell(), Qt::LeftButton);
     QColorDialog* dialog = backgroundWell()->colorDialog();
     ASSERT_NE(dialog, nullptr);
@@ -273,22 +289,75 @@ TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
     EXPECT_FALSE(dialog->isModal());
     EXPECT_TRUE(dialog->testOption(QColorDialog::ShowAlphaChannel));
     EXPECT_EQ(dialog->currentColor().rgba(), defaultBackground().rgba()); // 8 bits a channel
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+        ASSERT_NE(buttons->button(which), nullptr);
+        EXPECT_TRUE(buttons->button(which)->isVisible());
+        EXPECT_FALSE(buttons->button(which)->size().isEmpty());
+    }
 
     const QColor picked(10, 20, 30, 128);
     dialog->setCurrentColor(picked); // what dragging in the dialog reports
-    EXPECT_EQ(TooltipStyle::background(preferences), picked);
     EXPECT_EQ(backgroundWell()->color(), picked);
     EXPECT_EQ(backgroundHexField()->text(), "#0A141E80");
     EXPECT_EQ(previewPill()->fillColor(), picked);
+    EXPECT_FALSE(stored("tooltipBackgroundColor").isValid()) << "not before OK";
     EXPECT_TRUE(dialog->isVisible()); // still open for more changes
 
     dialog->setCurrentColor(QColor::fromHsv(120, 255, 255));
-    EXPECT_EQ(TooltipStyle::background(preferences).rgba(), qRgb(0, 255, 0));
     EXPECT_EQ(backgroundHexField()->text(), "#00FF00");
+    press(dialog, QDialogButtonBox::Ok);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(TooltipStyle::background(preferences).rgba(), qRgb(0, 255, 0));
+    EXPECT_EQ(previewPill()->fillColor().rgba(), qRgb(0, 255, 0));
 
     // The text row is untouched.
     EXPECT_FALSE(stored("tooltipTextColor").isValid());
     EXPECT_EQ(textHexField()->text(), "#000000");
+}
+
+// Cancel, Escape and the dialog's close button all put back the colour from before the dialog:
+// in the well, the hex field, the preview and the file.
+TEST_F(SettingsWindowControllerTest, CancellingTheColourDialogRestoresTheColour) {
+    enum class Way { cancelButton, escape, close };
+    for (const Way way : {Way::cancelButton, Way::escape, Way::close}) {
+        for (const bool background : {true, false}) {
+            config.write("[General]\ntooltipBackgroundColor=#102030\ntooltipTextColor=#405060\n");
+            SettingsWindowController& c = open();
+            c.showWindow();
+            ColorButton* well = background ? backgroundWell() : textWell();
+            QLineEdit* hexField = background ? backgroundHexField() : textHexField();
+            const QString before = background ? "#102030" : "#405060";
+            const QByteArray fileBefore = config.read();
+            QTest::mouseClick(well, Qt::LeftButton);
+            QColorDialog* dialog = well->colorDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(QColor(200, 100, 50));
+            dialog->setCurrentColor(QColor(250, 0, 0));
+            ASSERT_EQ(hexField->text(), "#FA0000");
+
+            if (way == Way::cancelButton)
+                press(dialog, QDialogButtonBox::Cancel);
+            else if (way == Way::escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ(HexColor::text(well->color()), before);
+            EXPECT_EQ(hexField->text(), before);
+            EXPECT_EQ(config.read(), fileBefore);
+            EXPECT_EQ(HexColor::text(previewPill()->fillColor()), "#102030");
+            EXPECT_EQ(HexColor::text(previewLabel()->palette().color(QPalette::WindowText)),
+                      "#405060");
+
+            // Opened again, the dialog starts from the colour restored.
+            QTest::mouseClick(well, Qt::LeftButton);
+            EXPECT_EQ(HexColor::text(dialog->currentColor()), before);
+            press(dialog, QDialogButtonBox::Ok); // on the colour it had: nothing to store
+            EXPECT_EQ(config.read(), fileBefore);
+        }
+    }
 }
 
 TEST_F(SettingsWindowControllerTest, RefusedHexBeepsRestoresTheTextAndStoresNothing) {
@@ -324,11 +393,16 @@ TEST_F(SettingsWindowControllerTest, AcceptedHexIsShownInCanonicalForm) {
     EXPECT_EQ(beeps, 0);
 }
 
+// Re-reading the shown text would only round a colour of 16 bits a channel (as earlier versions
+// stored) to 8 bits.
 TEST_F(SettingsWindowControllerTest, UntouchedHexFieldStoresNothingOnReturn) {
-    TooltipStyle::setBackground(preferences, QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+    config.write("[General]\ntooltipBackgroundColor=@ByteArray(\\x1\\xff\\xff\\x1f\\x97"
+                 "\\x80\\0\\x80\\0\\0\\0)\n");
+    const QByteArray before = config.read();
     open();
     QTest::keyClick(backgroundHexField(), Qt::Key_Return);
-    EXPECT_EQ(TooltipStyle::background(preferences), QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+    backgroundHexField()->clearFocus();
+    EXPECT_EQ(config.read(), before);
 }
 
 TEST_F(SettingsWindowControllerTest, StepperFrom11To12) {
@@ -400,12 +474,46 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
     EXPECT_EQ(dialog->currentFont().pointSizeF(), 11.0);
 
     pickInFontDialog(dialog, "72");
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0); // previewed at once
+    EXPECT_FALSE(stored("tooltipFontSize").isValid()) << "not before OK";
+    EXPECT_EQ(sizeField()->text(), "11");
+    press(dialog, QDialogButtonBox::Ok);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
     EXPECT_FALSE(stored("tooltipFontName").toString().isEmpty());
     EXPECT_EQ(sizeField()->text(), "36");
     EXPECT_EQ(sizeStepper()->value(), 36.0);
     EXPECT_TRUE(fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 36pt")));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
+}
+
+// The dialog opens on the face the window names (not on a generic "Monospace"), with OK and
+// Cancel.
+TEST_F(SettingsWindowControllerTest, FontDialogOpensOnTheCurrentFaceWithOkAndCancel) {
+    for (const bool stored : {false, true}) {
+        if (stored)
+            TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Serif", "Bold", 14));
+        open();
+        chooseFontButton()->click();
+        QFontDialog* dialog = fontDialog();
+        ASSERT_NE(dialog, nullptr);
+        const QFontInfo shown(dialog->currentFont());
+        EXPECT_TRUE(fontLabel()->text().startsWith(shown.family()))
+            << fontLabel()->text().toStdString() << " / " << shown.family().toStdString();
+        EXPECT_TRUE(fontListHolding(dialog, shown.family())->currentIndex().data() ==
+                    shown.family());
+        if (stored) {
+            EXPECT_EQ(shown.family(), "DejaVu Serif");
+            EXPECT_EQ(shown.styleName(), "Bold");
+            EXPECT_EQ(dialog->currentFont().pointSizeF(), 14.0);
+        }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+            ASSERT_NE(buttons->button(which), nullptr);
+            EXPECT_TRUE(buttons->button(which)->isVisible());
+            EXPECT_FALSE(buttons->button(which)->size().isEmpty());
+        }
+    }
 }
 
 TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentSize) {
@@ -421,6 +529,9 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
     ASSERT_EQ(preferences.tooltipFontSize(), 15.0);
 
     pickInFontDialog(dialog, "DejaVu Serif");
+    settle();
+    EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
+    press(dialog, QDialogButtonBox::Ok);
     EXPECT_TRUE(stored("tooltipFontName").toString().startsWith("DejaVu Serif"))
         << stored("tooltipFontName").toString().toStdString();
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 15.0);
@@ -432,11 +543,92 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
     EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
 }
 
+// A new family comes in the regular style, or in the style the user had picked, never in the
+// first one the dialog lists; a style picked after the family is taken.
+TEST_F(SettingsWindowControllerTest, FamilyChangeKeepsTheRegularOrChosenStyle) {
+    struct Case {
+        const char* fromFamily;
+        const char* fromStyle;
+        const char* toFamily;
+        const char* expectedStyle;
+    };
+    const Case cases[] = {{"DejaVu Sans Mono", "Book", "DejaVu Serif", "Book"},
+                          {"DejaVu Serif", "Book", "DejaVu Sans Mono", "Book"},
+                          {"DejaVu Sans Mono", "Bold", "DejaVu Serif", "Bold"},
+                          {"DejaVu Sans Mono", "Oblique", "DejaVu Serif", "Book"}};
+    for (const Case& sample : cases) {
+        TooltipStyle::setFont(preferences,
+                              QFontDatabase::font(sample.fromFamily, sample.fromStyle, 12));
+        open();
+        chooseFontButton()->click();
+        QFontDialog* dialog = fontDialog();
+        ASSERT_NE(dialog, nullptr);
+        pickInFontDialog(dialog, sample.toFamily);
+        settle();
+        EXPECT_EQ(QFontInfo(dialog->currentFont()).styleName(), sample.expectedStyle)
+            << sample.fromStyle << " to " << sample.toFamily;
+        press(dialog, QDialogButtonBox::Ok);
+        EXPECT_EQ(stored("tooltipFontName").toString(),
+                  QStringLiteral("%1:style=%2").arg(sample.toFamily, sample.expectedStyle))
+            << sample.fromStyle << " to " << sample.toFamily;
+    }
+
+    open();
+    chooseFontButton()->click();
+    pickInFontDialog(fontDialog(), "DejaVu Serif");
+    settle();
+    pickInFontDialog(fontDialog(), "Bold Italic");
+    settle();
+    press(fontDialog(), QDialogButtonBox::Ok);
+    EXPECT_EQ(stored("tooltipFontName").toString(), "DejaVu Serif:style=Bold Italic");
+}
+
+// Cancel, Escape and closing the dialog drop what was chosen there: the preview shows the stored
+// font again and the file is as before.
+TEST_F(SettingsWindowControllerTest, CancellingTheFontDialogRestoresTheFont) {
+    enum class Way { cancelButton, escape, close };
+    TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
+    const QByteArray fileBefore = config.read();
+    for (const Way way : {Way::cancelButton, Way::escape, Way::close}) {
+        open();
+        const QString labelBefore = fontLabel()->text();
+        chooseFontButton()->click();
+        QFontDialog* dialog = fontDialog();
+        ASSERT_NE(dialog, nullptr);
+        pickInFontDialog(dialog, "DejaVu Serif");
+        settle();
+        pickInFontDialog(dialog, "20");
+        ASSERT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
+        ASSERT_EQ(previewLabel()->font().pointSizeF(), 20.0);
+
+        if (way == Way::cancelButton)
+            press(dialog, QDialogButtonBox::Cancel);
+        else if (way == Way::escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(config.read(), fileBefore);
+        EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Sans Mono");
+        EXPECT_EQ(previewLabel()->font().pointSizeF(), 14.0);
+        EXPECT_EQ(fontLabel()->text(), labelBefore);
+        EXPECT_EQ(sizeField()->text(), "14");
+
+        // Opened again, the dialog starts from the stored font.
+        chooseFontButton()->click();
+        EXPECT_EQ(QFontInfo(dialog->currentFont()).family(), "DejaVu Sans Mono");
+        EXPECT_EQ(dialog->currentFont().pointSizeF(), 14.0);
+        press(dialog, QDialogButtonBox::Ok); // nothing changed: nothing stored
+        EXPECT_EQ(config.read(), fileBefore);
+    }
+}
+
 TEST_F(SettingsWindowControllerTest, ReopeningTheFontDialogStartsFromTheCurrentFont) {
     open();
     chooseFontButton()->click();
     pickInFontDialog(fontDialog(), "DejaVu Serif");
-    fontDialog()->close();
+    settle();
+    press(fontDialog(), QDialogButtonBox::Ok);
     typeAndCommit(sizeField(), "30");
     chooseFontButton()->click();
     EXPECT_EQ(QFontInfo(fontDialog()->currentFont()).family(), "DejaVu Serif");
@@ -452,6 +644,8 @@ TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
     sizeStepper()->stepUp();
     chooseFontButton()->click();
     pickInFontDialog(fontDialog(), "DejaVu Serif");
+    settle();
+    press(fontDialog(), QDialogButtonBox::Ok);
 
     resetButton()->click();
     for (const char* key : {"tooltipEnabled", "tooltipBackgroundColor", "tooltipTextColor",
