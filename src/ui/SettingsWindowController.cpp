@@ -5,6 +5,7 @@
 #include "ui/FontFaces.h"
 #include "ui/HexColor.h"
 #include "ui/RoundedBox.h"
+#include "ui/SettingsFileWatch.h"
 #include "ui/SettingsWindowMetrics.h"
 #include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -74,6 +76,12 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
     loadInitialValues();
     refreshPreview();
 
+    // The file may be edited by hand, deleted or changed by another copy of the settings while
+    // the window is open; the window shows what the tooltip will use.
+    m_fileWatch =
+        new SettingsFileWatch(QString::fromStdString(m_preferences.storeLocation()), this);
+    connect(m_fileWatch, &SettingsFileWatch::changed, this, [this] { reloadChangedValues(); });
+
     // Ctrl+W and Escape, as in other windows and dialogs of the desktop; closing only hides
     // the window.
     // (QShortcut takes every binding of the standard key, Ctrl+W and Ctrl+F4.)
@@ -128,6 +136,13 @@ void SettingsWindowController::setBeepHandler(std::function<void()> beep) {
 }
 
 void SettingsWindowController::showWindow() {
+    if (!m_window->isVisible()) {
+        // What was left unfinished when the window was closed goes; the file may have changed
+        // meanwhile.
+        cancelOpenDialogs();
+        loadInitialValues();
+        refreshPreview();
+    }
     if (m_window->isMinimized())
         m_window->showNormal();
     else
@@ -137,6 +152,13 @@ void SettingsWindowController::showWindow() {
 void SettingsWindowController::raiseAndActivate() {
     m_window->raise();
     m_window->activateWindow();
+}
+
+void SettingsWindowController::cancelOpenDialogs() {
+    for (QDialog* dialog : m_window->findChildren<QDialog*>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 // ---- Handlers

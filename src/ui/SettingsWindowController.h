@@ -21,15 +21,16 @@ class ColorButton;
 class ElidedLabel;
 class Preferences;
 class RoundedBox;
+class SettingsFileWatch;
 class Stepper;
 
 // The "Stamplet Settings" window: edits the tooltip preferences and previews the tooltip.
 // Built once, then only shown and hidden; closing it hides it. The stored preferences are the
 // only truth: every change is written at once, and the controls are filled from the store
-// when the window is built and on reset. The font and colour dialogs are the exception: what
-// is chosen there is previewed while they are open and stored only by their OK. The controls
-// carry stable object names ("backgroundHexField", "sizeStepper", ...; see nameControls) by
-// which tests find them.
+// each time the window is shown, on reset, and when the file changes while it is open. The font and
+// colour dialogs are the exception: what is chosen there is previewed while they are open and
+// stored only by their OK. The controls carry stable object names ("backgroundHexField",
+// "sizeStepper", ...; see nameControls) by which tests find them.
 class SettingsWindowController : public QObject, public SettingsWindow {
     Q_OBJECT
 
@@ -69,6 +70,11 @@ private:
     QWidget* horizontalDivider() const;
 
     void loadInitialValues();
+    // Shows what changed in the store since the controls were filled, leaving alone a row that
+    // already shows its stored value (and so any entry being typed there) or whose dialog is open.
+    void reloadChangedValues();
+    void reloadColourRow(ColorButton* well, QLineEdit* hexField, const QColor& stored);
+    void cancelOpenDialogs();
     void refreshPreview();
     // Fixes the window's size: 440 by 360, or as much more as the rows and the preview need.
     void fitWindowToContent();
@@ -117,6 +123,7 @@ private:
     QFontDialog* m_fontDialog = nullptr;
     QLabel* m_writeFailedLabel = nullptr;
     QLabel* m_tooltipNoticeLabel = nullptr;
+    SettingsFileWatch* m_fileWatch = nullptr;
 
     // The font the font dialog last showed: a change there is the difference from it, applied
     // to the current tooltip font, so a family change keeps the size and vice versa.

@@ -67,6 +67,28 @@ void SettingsWindowController::loadInitialValues() {
     updateFontLabel();
 }
 
+void SettingsWindowController::reloadChangedValues() {
+    const bool enabled = m_preferences.tooltipEnabled();
+    if (m_enabledSwitch->isChecked() != enabled)
+        m_enabledSwitch->setChecked(enabled);
+    reloadColourRow(m_bgWell, m_bgHexField, TooltipStyle::background(m_preferences));
+    reloadColourRow(m_fgWell, m_fgHexField, TooltipStyle::foreground(m_preferences));
+    const double size = m_preferences.tooltipFontSize();
+    if (m_sizeStepper->value() != size)
+        showSize(size);
+    updateFontLabel();
+    refreshPreview();
+}
+
+void SettingsWindowController::reloadColourRow(ColorButton* well, QLineEdit* hexField,
+                                               const QColor& stored) {
+    if (well->isPicking() || well->color().rgba64() == stored.rgba64())
+        return;
+    well->setColor(stored);
+    hexField->setText(HexColor::text(stored));
+    hexField->setModified(false);
+}
+
 void SettingsWindowController::refreshPreview() {
     // The wells hold the stored colours, or the one being chosen in a colour dialog.
     m_previewPill->setFillColor(m_bgWell->color());

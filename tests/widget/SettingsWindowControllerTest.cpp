@@ -15,6 +15,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -673,12 +674,79 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     ASSERT_FALSE(alive.isNull());
     EXPECT_FALSE(window->isVisible());
 
-    preferences.setTooltipFontSize(30); // changed elsewhere meanwhile
     c.showWindow();
     c.raiseAndActivate();
     EXPECT_EQ(c.window(), window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(sizeField()->text(), "20");
+}
+
+// The window shows what is in the file each time it is shown: after the file was edited by hand
+// or deleted, and after an entry left unfinished.
+TEST_F(SettingsWindowControllerTest, ShowingTheWindowAgainRereadsTheFile) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    enabledSwitch()->click();
+    typeAndCommit(backgroundHexField(), "#102030");
+    typeAndCommit(sizeField(), "20");
+    c.window()->close();
+
+    config.write("[General]\ntooltipEnabled=true\ntooltipBackgroundColor=#FF0000\n"
+                 "tooltipTextColor=@ByteArray(\\x1\\xff\\xff\\0\\0\\0\\0\\xff\\xff\\0\\0)\n"
+                 "tooltipFontName=\"DejaVu Serif:style=Bold\"\ntooltipFontSize=30\n");
+    c.showWindow();
+    EXPECT_TRUE(enabledSwitch()->isChecked());
+    EXPECT_EQ(backgroundHexField()->text(), "#FF0000");
+    EXPECT_EQ(backgroundWell()->color().rgba(), qRgb(255, 0, 0));
+    EXPECT_EQ(textHexField()->text(), "#0000FF");
+    EXPECT_EQ(sizeField()->text(), "30");
+    EXPECT_EQ(sizeStepper()->value(), 30.0);
+    EXPECT_EQ(fontLabel()->text(), QStringLiteral("DejaVu Serif Bold \u00B7 30pt"));
+    EXPECT_EQ(previewPill()->fillColor().rgba(), qRgb(255, 0, 0));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 30.0);
+    c.window()->close();
+
+    QFile::remove(config.settingsFile());
+    c.showWindow();
+    expectDefaultControls();
+    EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
+    EXPECT_FALSE(config.exists()); // showing writes nothing
+
+    // An entry left unfinished and a dialog left open are gone when the window comes back.
+    sizeField()->setFocus();
+    sizeField()->selectAll();
+    QTest::keyClicks(sizeField(), "3");
+    QTest::mouseClick(textWell(), Qt::LeftButton);
+    textWell()->colorDialog()->setCurrentColor(QColor(1, 2, 3));
+    c.window()->close();
+    c.showWindow();
+    expectDefaultControls();
+    EXPECT_FALSE(textWell()->colorDialog()->isVisible());
+    EXPECT_FALSE(config.exists());
+}
+
+// While the window is open, a change to the file (by hand, by another program, or its deletion)
+// shows in the window without reopening it.
+TEST_F(SettingsWindowControllerTest, AFileChangedWhileTheWindowIsOpenIsShown) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    typeAndCommit(sizeField(), "20");
+
+    config.write("[General]\ntooltipEnabled=false\ntooltipTextColor=#00FF00\n"
+                 "tooltipFontSize=25\n");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeField()->text() == "25"; }, 5000));
+    EXPECT_FALSE(enabledSwitch()->isChecked());
+    EXPECT_EQ(textHexField()->text(), "#00FF00");
+    EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText).rgba(), qRgb(0, 255, 0));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 25.0);
+
+    QFile::remove(config.settingsFile());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeField()->text() == "11"; }, 5000));
+    expectDefaultControls();
+
+    // Written again after the deletion, as QSettings does it: a new file renamed over the path.
+    QSettings(config.settingsFile(), QSettings::IniFormat).setValue("tooltipFontSize", 14);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeField()->text() == "14"; }, 5000));
 }
 
 TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow) {
