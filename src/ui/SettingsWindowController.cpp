@@ -178,23 +178,20 @@ void SettingsWindowController::fgChanged(const QColor& colour) {
 // While the colour dialog is open, the hex field and the preview follow the colour pointed at;
 // nothing is stored until OK.
 void SettingsWindowController::wellPreviewed(const QColor& colour, QLineEdit* hexField) {
-    hexField->setText(HexColor::text(colour));
-    hexField->setModified(false);
+    showHex(hexField, colour);
     refreshPreview();
 }
 
 void SettingsWindowController::wellChanged(const QColor& colour, QLineEdit* hexField,
                                            ColourSetter store) {
     reportWrite(store(m_preferences, colour));
-    hexField->setText(HexColor::text(colour));
-    hexField->setModified(false);
+    showHex(hexField, colour);
     refreshPreview();
 }
 
 // The well has put back its colour from before the dialog; the row and the preview follow it.
 void SettingsWindowController::wellCancelled(ColorButton* well, QLineEdit* hexField) {
-    hexField->setText(HexColor::text(well->color()));
-    hexField->setModified(false);
+    showHex(hexField, well->color());
     refreshPreview();
 }
 
@@ -206,6 +203,21 @@ void SettingsWindowController::fgHexChanged() {
     hexChanged(m_fgHexField, m_fgWell, &TooltipStyle::setForeground);
 }
 
+// A valid colour takes effect as it is typed: stored, in the well and in the preview. Text that
+// is no colour (yet) is kept as typed and marked, and nothing is stored.
+void SettingsWindowController::hexEdited(QLineEdit* hexField, ColorButton* well,
+                                         ColourSetter store) {
+    const std::optional<QColor> colour = HexColor::parse(hexField->text());
+    markHexEntry(hexField, colour.has_value());
+    if (!colour || colour->rgba64() == well->color().rgba64())
+        return;
+    well->setColor(*colour);
+    reportWrite(store(m_preferences, *colour));
+    refreshPreview();
+}
+
+// At Return or when the field is left: an accepted entry is shown in the one canonical form, a
+// refused one beeps and stays marked for the user to correct.
 void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well,
                                           ColourSetter store) {
     // Leaving the field untouched is no entry: re-reading the shown text would only round the
@@ -216,13 +228,22 @@ void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well
     const std::optional<QColor> colour = HexColor::parse(hexField->text());
     if (!colour) {
         m_beep();
-        hexField->setText(HexColor::text(well->color()));
+        markHexEntry(hexField, false);
         return;
     }
-    well->setColor(*colour);
+    if (colour->rgba64() != well->color().rgba64()) {
+        well->setColor(*colour);
+        reportWrite(store(m_preferences, *colour));
+        refreshPreview();
+    }
     hexField->setText(HexColor::text(*colour));
-    reportWrite(store(m_preferences, *colour));
-    refreshPreview();
+    markHexEntry(hexField, true);
+}
+
+void SettingsWindowController::showHex(QLineEdit* hexField, const QColor& colour) {
+    hexField->setText(HexColor::text(colour));
+    hexField->setModified(false);
+    markHexEntry(hexField, true);
 }
 
 void SettingsWindowController::sizeFieldChanged() {

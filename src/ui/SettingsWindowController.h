@@ -100,7 +100,11 @@ private:
     void fontCancelled();
     void showInFontDialogLater(const QFont& font);
     QFont shownFont() const;
+    void hexEdited(QLineEdit* hexField, ColorButton* well, ColourSetter store);
     void hexChanged(QLineEdit* hexField, ColorButton* well, ColourSetter store);
+    void showHex(QLineEdit* hexField, const QColor& colour);
+    // Marks text that is no colour (red, and said to a screen reader), or clears the mark.
+    void markHexEntry(QLineEdit* hexField, bool valid);
     void sizeChanged(double points);
     bool refuseUnfinishedSizeEntry();
     void reportWrite(bool stored);

@@ -7,6 +7,7 @@
 #include "ui/SettingsWindowMetrics.h"
 #include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/TooltipStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,12 +112,16 @@ void SettingsWindowController::buildLayout() {
             [this] { wellCancelled(m_fgWell, m_fgHexField); });
     connect(m_bgHexField, &QLineEdit::editingFinished, this, [this] { bgHexChanged(); });
     connect(m_fgHexField, &QLineEdit::editingFinished, this, [this] { fgHexChanged(); });
+    connect(m_bgHexField, &QLineEdit::textEdited, this,
+            [this] { hexEdited(m_bgHexField, m_bgWell, &TooltipStyle::setBackground); });
+    connect(m_fgHexField, &QLineEdit::textEdited, this,
+            [this] { hexEdited(m_fgHexField, m_fgWell, &TooltipStyle::setForeground); });
 }
 
 QLabel* SettingsWindowController::writeFailedLine() {
     m_writeFailedLabel->setFont(systemFont(12));
     m_writeFailedLabel->setWordWrap(true);
-    setTextColour(m_writeFailedLabel, QColor(0xc0, 0x1c, 0x28));
+    setTextColour(m_writeFailedLabel, invalidEntryColour);
     m_writeFailedLabel->hide();
     return m_writeFailedLabel;
 }
@@ -182,6 +187,7 @@ QWidget* SettingsWindowController::colorRow(const QString& captionText, ColorBut
     hexField->setPlaceholderText(QStringLiteral("#RRGGBB"));
     hexField->setFixedWidth(hexFieldWidth);
     hexField->setAccessibleName(captionText + QStringLiteral(" colour as hex"));
+    markHexEntry(hexField, true);
     label->setBuddy(hexField);
     layout->addWidget(label);
     layout->addWidget(well);
@@ -250,6 +256,22 @@ QWidget* SettingsWindowController::preview() {
     m_previewLabel->setAlignment(Qt::AlignCenter);
     m_previewLabel->setTextFormat(Qt::PlainText);
     return m_previewContainer;
+}
+
+void SettingsWindowController::markHexEntry(QLineEdit* hexField, bool valid) {
+    const QString forms = tr("A colour as #RGB, #RRGGBB or #RRGGBBAA, with or without the #; "
+                             "it applies as you type.");
+    const QString description = valid ? forms : tr("Not a colour.") + QLatin1Char(' ') + forms;
+    if (hexField->property("invalidEntry").toBool() == !valid &&
+        hexField->accessibleDescription() == description)
+        return;
+    hexField->setProperty("invalidEntry", !valid);
+    hexField->setAccessibleDescription(description);
+    hexField->setToolTip(description);
+    QPalette palette = m_window->palette();
+    if (!valid)
+        palette.setColor(QPalette::Text, invalidEntryColour);
+    hexField->setPalette(palette);
 }
 
 void SettingsWindowController::fitWindowToContent() {

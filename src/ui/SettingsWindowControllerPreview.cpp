@@ -59,10 +59,8 @@ void SettingsWindowController::loadInitialValues() {
     const QColor foreground = TooltipStyle::foreground(m_preferences);
     m_bgWell->setColor(background);
     m_fgWell->setColor(foreground);
-    m_bgHexField->setText(HexColor::text(background));
-    m_fgHexField->setText(HexColor::text(foreground));
-    m_bgHexField->setModified(false);
-    m_fgHexField->setModified(false);
+    showHex(m_bgHexField, background);
+    showHex(m_fgHexField, foreground);
     showSize(m_preferences.tooltipFontSize());
     updateFontLabel();
 }
@@ -85,8 +83,7 @@ void SettingsWindowController::reloadColourRow(ColorButton* well, QLineEdit* hex
     if (well->isPicking() || well->color().rgba64() == stored.rgba64())
         return;
     well->setColor(stored);
-    hexField->setText(HexColor::text(stored));
-    hexField->setModified(false);
+    showHex(hexField, stored);
 }
 
 void SettingsWindowController::refreshPreview() {

@@ -20,6 +20,8 @@ inline constexpr int hexFieldWidth = 108;
 inline constexpr int sizeFieldWidth = 56;
 inline constexpr int previewHeight = 56;
 inline constexpr int previewPadding = 8; // the least room around the pill in the backdrop
+// The red of a refused entry and of a failed write.
+inline const QColor invalidEntryColour(0xc0, 0x1c, 0x28);
 inline constexpr double smallestSize = Preferences::smallestFontSize;
 inline constexpr double largestSize = Preferences::largestFontSize;
 

@@ -361,21 +361,89 @@ TEST_F(SettingsWindowControllerTest, CancellingTheColourDialogRestoresTheColour)
     }
 }
 
-TEST_F(SettingsWindowControllerTest, RefusedHexBeepsRestoresTheTextAndStoresNothing) {
+// Text that is no colour stays as typed for the user to correct, marked in red and to a screen
+// reader; Return beeps, and nothing is stored.
+TEST_F(SettingsWindowControllerTest, RefusedHexIsMarkedAndKeptAndStoresNothing) {
     open();
-    for (const QString& text : {QString("#GGG"), QString("#FFFF"), QString("0xFFF"), QString()}) {
-        typeAndCommit(textHexField(), text);
-        EXPECT_EQ(textHexField()->text(), "#000000") << text.toStdString();
+    QLineEdit* field = textHexField();
+    const QColor normalText = field->palette().color(QPalette::Text);
+    int expectedBeeps = 0;
+    // None of them passes through a valid colour as it is typed.
+    for (const QString& text : {QString("#GGG"), QString("#FF"), QString("0xFFF"), QString()}) {
+        typeAndCommit(field, text);
+        EXPECT_EQ(beeps, ++expectedBeeps) << text.toStdString();
+        EXPECT_EQ(field->text(), text);
+        EXPECT_TRUE(field->property("invalidEntry").toBool()) << text.toStdString();
+        EXPECT_NE(field->palette().color(QPalette::Text), normalText);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(field)
+                        ->text(QAccessible::Description)
+                        .startsWith(QStringLiteral("Not a colour")));
     }
-    EXPECT_EQ(beeps, 4);
     EXPECT_FALSE(stored("tooltipTextColor").isValid());
     EXPECT_EQ(textWell()->color(), QColor(Qt::black));
+    EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
 
-    typeAndCommit(backgroundHexField(), "#12345");
-    EXPECT_EQ(beeps, 5);
-    EXPECT_EQ(backgroundHexField()->text(), "#5EEBD4F5");
+    typeAndCommit(backgroundHexField(), "#12");
+    EXPECT_EQ(beeps, ++expectedBeeps);
+    EXPECT_EQ(backgroundHexField()->text(), "#12");
     EXPECT_FALSE(stored("tooltipBackgroundColor").isValid());
     EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
+
+    // Corrected, the mark goes.
+    typeAndCommit(field, "#123");
+    EXPECT_FALSE(field->property("invalidEntry").toBool());
+    EXPECT_EQ(field->palette().color(QPalette::Text), normalText);
+    EXPECT_EQ(field->text(), "#112233");
+    EXPECT_EQ(beeps, expectedBeeps);
+}
+
+// A valid colour takes effect as it is typed, without waiting for Return, and without the text
+// being rewritten under the user's fingers.
+TEST_F(SettingsWindowControllerTest, HexAppliesAsItIsTyped) {
+    open();
+    QLineEdit* field = backgroundHexField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    struct Step {
+        const char* keys;
+        const char* shown;
+        std::optional<QRgb> stored;
+        bool marked;
+    };
+    const Step steps[] = {
+        {"#1", "#1", std::nullopt, true},
+        {"2", "#12", std::nullopt, true},
+        {"3", "#123", qRgb(0x11, 0x22, 0x33), false},
+        {"4", "#1234", qRgb(0x11, 0x22, 0x33), true},
+        {"56", "#123456", qRgb(0x12, 0x34, 0x56), false},
+        {"80", "#12345680", qRgba(0x12, 0x34, 0x56, 0x80), false},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClicks(field, step.keys);
+        EXPECT_EQ(field->text(), step.shown);
+        EXPECT_EQ(field->property("invalidEntry").toBool(), step.marked) << step.shown;
+        if (step.stored) {
+            EXPECT_EQ(TooltipStyle::background(preferences).rgba(), *step.stored) << step.shown;
+            EXPECT_EQ(previewPill()->fillColor().rgba(), *step.stored) << step.shown;
+            EXPECT_EQ(backgroundWell()->color().rgba(), *step.stored) << step.shown;
+        } else {
+            EXPECT_FALSE(stored("tooltipBackgroundColor").isValid()) << step.shown;
+        }
+    }
+    EXPECT_EQ(stored("tooltipBackgroundColor").toString(), "#12345680");
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SettingsWindowControllerTest, HexFieldsNameEveryAcceptedForm) {
+    open();
+    for (QLineEdit* field : {backgroundHexField(), textHexField()}) {
+        const QString description =
+            QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+        for (const char* form : {"#RGB", "#RRGGBB", "#RRGGBBAA", "without the #"})
+            EXPECT_TRUE(description.contains(QLatin1String(form)))
+                << form << " in " << description.toStdString();
+    }
 }
 
 TEST_F(SettingsWindowControllerTest, AcceptedHexIsShownInCanonicalForm) {
