@@ -7,7 +7,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/SettingsFileWatch.h"
 #include "ui/SettingsWindowMetrics.h"
-#include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/TooltipStyle.h"
 
@@ -27,6 +26,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -63,8 +63,7 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
     m_bgHexField = new QLineEdit(m_window.get());
     m_fgHexField = new QLineEdit(m_window.get());
     m_fontLabel = new ElidedLabel(m_window.get());
-    m_sizeField = new QLineEdit(m_window.get());
-    m_sizeStepper = new Stepper(m_window.get());
+    m_sizeBox = new QSpinBox(m_window.get());
     m_previewContainer = new RoundedBox(m_window.get());
     m_previewPill = new RoundedBox(m_previewContainer);
     m_previewLabel = new QLabel(previewText, m_previewPill);
@@ -98,7 +97,7 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
 SettingsWindowController::~SettingsWindowController() {
     // The widgets go before this object's QObject part does: keep their last signals and
     // events (a field losing focus as it goes) from reaching handlers that use them.
-    m_sizeField->removeEventFilter(this);
+    m_sizeBox->removeEventFilter(this);
     for (QObject* widget : m_window->findChildren<QObject*>())
         widget->disconnect(this);
 }
@@ -113,8 +112,7 @@ void SettingsWindowController::nameControls() {
         {m_bgHexField, "backgroundHexField"},
         {m_fgHexField, "textHexField"},
         {m_fontLabel, "fontLabel"},
-        {m_sizeField, "sizeField"},
-        {m_sizeStepper, "sizeStepper"},
+        {m_sizeBox, "sizeSpinBox"},
         {m_previewContainer, "previewContainer"},
         {m_previewPill, "previewPill"},
         {m_previewLabel, "previewLabel"},
@@ -246,13 +244,7 @@ void SettingsWindowController::showHex(QLineEdit* hexField, const QColor& colour
     markHexEntry(hexField, true);
 }
 
-void SettingsWindowController::sizeFieldChanged() {
-    if (!m_sizeField->isModified())
-        return;
-    sizeChanged(m_sizeField->text().toDouble());
-}
-
-void SettingsWindowController::sizeStepperChanged(double points) {
+void SettingsWindowController::sizeBoxChanged(int points) {
     sizeChanged(points);
 }
 
@@ -263,36 +255,16 @@ void SettingsWindowController::sizeChanged(double points) {
     refreshPreview();
 }
 
-// Text the size field's validator does not accept as finished (too small, or empty) is refused
-// when the user commits it: beep, and show the size the stepper holds again.
-bool SettingsWindowController::refuseUnfinishedSizeEntry() {
-    if (!m_sizeField->isModified() || m_sizeField->hasAcceptableInput())
-        return false;
-    m_beep();
-    showSize(m_sizeStepper->value());
-    return true;
-}
-
+// Text the size box does not accept as finished (too small, or empty) is refused when the user
+// commits it: a beep, and the box shows its size again.
 bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_sizeField) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && refuseUnfinishedSizeEntry())
-                return true;
-            // Up and Down step the size as the arrows next to the field do, from the size
-            // just typed when there is one.
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                if (!refuseUnfinishedSizeEntry())
-                    sizeFieldChanged();
-                if (key == Qt::Key_Up)
-                    m_sizeStepper->stepUp();
-                else
-                    m_sizeStepper->stepDown();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            refuseUnfinishedSizeEntry();
-        }
+    if (watched == m_sizeBox && !m_sizeBox->hasAcceptableInput()) {
+        const bool commits = event->type() == QEvent::FocusOut ||
+                             (event->type() == QEvent::KeyPress &&
+                              (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+        if (commits)
+            m_beep();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@ class QFontDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
 namespace stamplet {
@@ -22,7 +23,6 @@ class ElidedLabel;
 class Preferences;
 class RoundedBox;
 class SettingsFileWatch;
-class Stepper;
 
 // The "Stamplet Settings" window: edits the tooltip preferences and previews the tooltip.
 // Built once, then only shown and hidden; closing it hides it. The stored preferences are the
@@ -30,7 +30,7 @@ class Stepper;
 // each time the window is shown, on reset, and when the file changes while it is open. The font and
 // colour dialogs are the exception: what is chosen there is previewed while they are open and
 // stored only by their OK. The controls carry stable object names ("backgroundHexField",
-// "sizeStepper", ...; see nameControls) by which tests find them.
+// "sizeSpinBox", ...; see nameControls) by which tests find them.
 class SettingsWindowController : public QObject, public SettingsWindow {
     Q_OBJECT
 
@@ -86,8 +86,7 @@ private:
     void fgChanged(const QColor& colour);
     void bgHexChanged();
     void fgHexChanged();
-    void sizeFieldChanged();
-    void sizeStepperChanged(double points);
+    void sizeBoxChanged(int points);
     void chooseFontTapped();
     void changeFont(const QFont& panelFont);
     void resetTapped();
@@ -106,7 +105,6 @@ private:
     // Marks text that is no colour (red, and said to a screen reader), or clears the mark.
     void markHexEntry(QLineEdit* hexField, bool valid);
     void sizeChanged(double points);
-    bool refuseUnfinishedSizeEntry();
     void reportWrite(bool stored);
 
     Preferences& m_preferences;
@@ -117,8 +115,7 @@ private:
     QLineEdit* m_bgHexField = nullptr;
     QLineEdit* m_fgHexField = nullptr;
     ElidedLabel* m_fontLabel = nullptr;
-    QLineEdit* m_sizeField = nullptr;
-    Stepper* m_sizeStepper = nullptr;
+    QSpinBox* m_sizeBox = nullptr;
     RoundedBox* m_previewContainer = nullptr;
     RoundedBox* m_previewPill = nullptr;
     QLabel* m_previewLabel = nullptr;

@@ -5,7 +5,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SettingsWindowMetrics.h"
-#include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/TooltipStyle.h"
 
@@ -23,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -92,9 +92,9 @@ void SettingsWindowController::buildLayout() {
     stack->addStretch(1);
 
     // Tab goes through the controls as they are laid out: top to bottom, left to right.
-    const std::array<QWidget*, 9> tabOrder = {m_enabledSwitch, m_bgWell,      m_bgHexField,
-                                              m_fgWell,        m_fgHexField,  m_chooseFontButton,
-                                              m_sizeField,     m_sizeStepper, m_resetButton};
+    const std::array<QWidget*, 8> tabOrder = {m_enabledSwitch, m_bgWell,     m_bgHexField,
+                                              m_fgWell,        m_fgHexField, m_chooseFontButton,
+                                              m_sizeBox,       m_resetButton};
     for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
@@ -219,26 +219,26 @@ QWidget* SettingsWindowController::sizeRow() {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 8);
     QLabel* label = caption(QStringLiteral("Size"));
-    label->setBuddy(m_sizeField);
-    m_sizeField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_sizeField->setFixedWidth(sizeFieldWidth);
-    m_sizeField->setFont(systemFont(13));
-    m_sizeField->setValidator(new QIntValidator(static_cast<int>(smallestSize),
-                                                static_cast<int>(largestSize), m_sizeField));
-    m_sizeField->setAccessibleName(QStringLiteral("Font size"));
-    m_sizeField->installEventFilter(this);
-    m_sizeStepper->setRange(smallestSize, largestSize);
-    m_sizeStepper->setIncrement(1);
-    m_sizeStepper->setFixedHeight(m_sizeField->sizeHint().height());
-    m_sizeStepper->setAccessibleName(QStringLiteral("Font size stepper"));
-    m_sizeStepper->setAccessibleDescription(
-        QStringLiteral("Raises or lowers the font size by one point"));
-    connect(m_sizeField, &QLineEdit::editingFinished, this, [this] { sizeFieldChanged(); });
-    connect(m_sizeStepper, &Stepper::valueChanged, this,
-            [this](double points) { sizeStepperChanged(points); });
+    label->setBuddy(m_sizeBox);
+    // The platform's spin box: one Tab stop that a screen reader knows as a spin button with
+    // its value and range, arrows and Up and Down keys included.
+    m_sizeBox->setRange(static_cast<int>(smallestSize), static_cast<int>(largestSize));
+    m_sizeBox->setSingleStep(1);
+    m_sizeBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sizeBox->setFixedWidth(sizeBoxWidth);
+    m_sizeBox->setFont(systemFont(13));
+    // A size is taken when it is complete: at Return, on leaving the box, or by a step.
+    m_sizeBox->setKeyboardTracking(false);
+    m_sizeBox->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    m_sizeBox->setAccessibleName(tr("Font size"));
+    m_sizeBox->setAccessibleDescription(tr("The tooltip's font size in points, from %1 to %2")
+                                            .arg(static_cast<int>(smallestSize))
+                                            .arg(static_cast<int>(largestSize)));
+    m_sizeBox->installEventFilter(this);
+    connect(m_sizeBox, &QSpinBox::valueChanged, this,
+            [this](int points) { sizeBoxChanged(points); });
     layout->addWidget(label);
-    layout->addWidget(m_sizeField);
-    layout->addWidget(m_sizeStepper);
+    layout->addWidget(m_sizeBox);
     layout->addStretch(1);
     return row;
 }

@@ -5,7 +5,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SettingsWindowMetrics.h"
-#include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/TooltipStyle.h"
 
@@ -23,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -42,11 +42,6 @@ QString displayName(const QFont& font) {
     if (style.isEmpty() || regularStyles.contains(style, Qt::CaseInsensitive))
         return info.family();
     return info.family() + QLatin1Char(' ') + style;
-}
-
-// Whole numbers, as the size field shows them: halves go to the even neighbour.
-QString sizeText(double points) {
-    return QString::number(std::nearbyint(points), 'f', 0);
 }
 
 } // namespace
@@ -72,7 +67,7 @@ void SettingsWindowController::reloadChangedValues() {
     reloadColourRow(m_bgWell, m_bgHexField, TooltipStyle::background(m_preferences));
     reloadColourRow(m_fgWell, m_fgHexField, TooltipStyle::foreground(m_preferences));
     const double size = m_preferences.tooltipFontSize();
-    if (m_sizeStepper->value() != size)
+    if (m_sizeBox->value() != std::nearbyint(size))
         showSize(size);
     updateFontLabel();
     refreshPreview();
@@ -105,13 +100,13 @@ void SettingsWindowController::updateFontLabel() {
     const QString size = QString::number(std::trunc(font.pointSizeF()), 'f', 0);
     m_fontLabel->setText(displayName(font) + QStringLiteral(" \u00B7 ") + size +
                          QStringLiteral("pt"));
+    m_fontLabel->setAccessibleName(tr("Tooltip font: %1").arg(m_fontLabel->text()));
 }
 
-// Shows the size unchanged, even outside the 8 to 36 that the controls offer.
+// In whole points, as the size box shows them: halves go to the even neighbour.
 void SettingsWindowController::showSize(double points) {
-    m_sizeField->setText(sizeText(points));
-    m_sizeField->setModified(false);
-    m_sizeStepper->setValue(points);
+    const QSignalBlocker quiet(m_sizeBox);
+    m_sizeBox->setValue(static_cast<int>(std::nearbyint(points)));
 }
 
 } // namespace stamplet

@@ -6,7 +6,6 @@
 #include "ui/ElidedLabel.h"
 #include "ui/HexColor.h"
 #include "ui/RoundedBox.h"
-#include "ui/Stepper.h"
 #include "ui/TooltipStyle.h"
 
 #include <QAccessible>
@@ -25,6 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -91,6 +93,27 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
+    static void typeAndCommit(QAbstractSpinBox* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Clicks the spin box's up or down arrow.
+    static void clickArrow(QSpinBox* box, QStyle::SubControl arrow) {
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_All;
+        option.buttonSymbols = box->buttonSymbols();
+        option.frame = box->hasFrame();
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect rect = box->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, box);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton, {}, rect.center());
+    }
+
     static QListView* fontListHolding(QFontDialog* dialog, const QString& entry) {
         for (QListView* list : dialog->findChildren<QListView*>()) {
             if (!list->model()
@@ -140,8 +163,7 @@ protected:
     QLineEdit* backgroundHexField() const { return control<QLineEdit>("backgroundHexField"); }
     QLineEdit* textHexField() const { return control<QLineEdit>("textHexField"); }
     ElidedLabel* fontLabel() const { return control<ElidedLabel>("fontLabel"); }
-    QLineEdit* sizeField() const { return control<QLineEdit>("sizeField"); }
-    Stepper* sizeStepper() const { return control<Stepper>("sizeStepper"); }
+    QSpinBox* sizeBox() const { return control<QSpinBox>("sizeSpinBox"); }
     RoundedBox* previewContainer() const { return control<RoundedBox>("previewContainer"); }
     RoundedBox* previewPill() const { return control<RoundedBox>("previewPill"); }
     QLabel* previewLabel() const { return control<QLabel>("previewLabel"); }
@@ -161,8 +183,8 @@ protected:
         EXPECT_EQ(textWell()->color(), QColor(Qt::black));
         EXPECT_EQ(backgroundHexField()->text(), "#5EEBD4F5");
         EXPECT_EQ(textHexField()->text(), "#000000");
-        EXPECT_EQ(sizeField()->text(), "11");
-        EXPECT_EQ(sizeStepper()->value(), 11.0);
+        EXPECT_EQ(sizeBox()->text(), "11");
+        EXPECT_EQ(sizeBox()->value(), 11);
         EXPECT_EQ(fontLabel()->text(), defaultFontLabel("11"));
     }
 
@@ -222,11 +244,11 @@ TEST_F(SettingsWindowControllerTest, LayoutHasTheRowsCaptionsAndSizes) {
     EXPECT_EQ(textWell()->size(), QSize(44, 26));
     EXPECT_EQ(backgroundHexField()->width(), 108);
     EXPECT_EQ(backgroundHexField()->placeholderText(), "#RRGGBB");
-    EXPECT_EQ(sizeField()->width(), 56);
+    EXPECT_EQ(sizeBox()->width(), 80);
     EXPECT_EQ(previewContainer()->height(), 56);
     EXPECT_EQ(previewContainer()->width(), 440 - 48);
-    EXPECT_EQ(sizeStepper()->minimum(), 8.0);
-    EXPECT_EQ(sizeStepper()->maximum(), 36.0);
+    EXPECT_EQ(sizeBox()->minimum(), 8);
+    EXPECT_EQ(sizeBox()->maximum(), 36);
 
     // The pill is the label's natural size plus 10 by 5 on each side, centred in the backdrop.
     const QSize labelSize = previewLabel()->sizeHint();
@@ -238,20 +260,20 @@ TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
     struct Case {
         std::optional<double> stored;
         QString field;
-        double stepper;
+        int box;
         QString label;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {{std::nullopt, "11", 11, "11"}, {0, "11", 11, "11"},
                           {-5, "11", 11, "11"},           {nan, "11", 11, "11"},
-                          {48, "36", 36, "36"},           {12.5, "12", 12.5, "12"},
-                          {12.7, "13", 12.7, "12"},       {0.5, "8", 8, "8"}};
+                          {48, "36", 36, "36"},           {12.5, "12", 12, "12"},
+                          {12.7, "13", 13, "12"},         {0.5, "8", 8, "8"}};
     for (const Case& sample : cases) {
         if (sample.stored)
             preferences.setTooltipFontSize(*sample.stored);
         open();
-        EXPECT_EQ(sizeField()->text(), sample.field);
-        EXPECT_EQ(sizeStepper()->value(), sample.stepper);
+        EXPECT_EQ(sizeBox()->text(), sample.field);
+        EXPECT_EQ(sizeBox()->value(), sample.box);
         EXPECT_TRUE(fontLabel()->text().endsWith(QStringLiteral(" \u00B7 ") + sample.label + "pt"))
             << fontLabel()->text().toStdString();
     }
@@ -474,38 +496,34 @@ TEST_F(SettingsWindowControllerTest, UntouchedHexFieldStoresNothingOnReturn) {
     EXPECT_EQ(config.read(), before);
 }
 
-TEST_F(SettingsWindowControllerTest, StepperFrom11To12) {
+TEST_F(SettingsWindowControllerTest, SizeArrowsFrom11To12) {
     SettingsWindowController& c = open();
     c.showWindow();
-    const QSize pillBefore = previewPill()->size();
-    Stepper* stepper = sizeStepper();
-    QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, 3));
+    const QSize labelBefore = previewLabel()->sizeHint();
+    clickArrow(sizeBox(), QStyle::SC_SpinBoxUp);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
-    EXPECT_EQ(sizeField()->text(), "12");
-    EXPECT_EQ(stepper->value(), 12.0);
+    EXPECT_EQ(sizeBox()->text(), "12");
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("12"));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 12.0);
-    EXPECT_GT(previewPill()->width(), pillBefore.width());
-    EXPECT_GT(previewPill()->height(), pillBefore.height());
+    EXPECT_GT(previewLabel()->sizeHint().width(), labelBefore.width());
 
-    QTest::mouseClick(stepper, Qt::LeftButton, {},
-                      QPoint(stepper->width() / 2, stepper->height() - 3));
+    clickArrow(sizeBox(), QStyle::SC_SpinBoxDown);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 11.0);
-    EXPECT_EQ(sizeField()->text(), "11");
+    EXPECT_EQ(sizeBox()->text(), "11");
 }
 
 TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAndPreviewsAtThirtySix) {
     config.write("[General]\ntooltipFontSize=500\n");
     SettingsWindowController& c = open();
     c.showWindow();
-    EXPECT_EQ(sizeField()->text(), "36");
-    EXPECT_EQ(sizeStepper()->value(), 36.0);
+    EXPECT_EQ(sizeBox()->text(), "36");
+    EXPECT_EQ(sizeBox()->value(), 36);
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("36"));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
     expectWholePreviewInTheWindow();
 
     for (int i = 0; i < 28; ++i)
-        sizeStepper()->stepDown();
+        sizeBox()->stepDown();
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 8.0);
     expectWholePreviewInTheWindow();
     EXPECT_EQ(c.window()->width(), 440);
@@ -514,22 +532,22 @@ TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAndPreviewsAtThirty
 
 TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOthers) {
     open();
-    typeAndCommit(sizeField(), "20");
+    typeAndCommit(sizeBox(), "20");
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
-    EXPECT_EQ(sizeStepper()->value(), 20.0);
+    EXPECT_EQ(sizeBox()->value(), 20);
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("20"));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 20.0);
     EXPECT_EQ(beeps, 0);
 
-    typeAndCommit(sizeField(), "5"); // below the field's 8
+    typeAndCommit(sizeBox(), "5"); // below the field's 8
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(sizeField()->text(), "20");
-    typeAndCommit(sizeField(), "");
+    EXPECT_EQ(sizeBox()->text(), "20");
+    typeAndCommit(sizeBox(), "");
     EXPECT_EQ(beeps, 2);
-    EXPECT_EQ(sizeField()->text(), "20");
-    typeAndCommit(sizeField(), "99"); // the validator takes no second 9
-    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
-    EXPECT_EQ(sizeStepper()->value(), 20.0);
+    EXPECT_EQ(sizeBox()->text(), "20");
+    typeAndCommit(sizeBox(), "99"); // the box takes no second 9
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 9.0);
+    EXPECT_EQ(sizeBox()->value(), 9);
 }
 
 TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
@@ -545,12 +563,12 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
     pickInFontDialog(dialog, "72");
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0); // previewed at once
     EXPECT_FALSE(stored("tooltipFontSize").isValid()) << "not before OK";
-    EXPECT_EQ(sizeField()->text(), "11");
+    EXPECT_EQ(sizeBox()->text(), "11");
     press(dialog, QDialogButtonBox::Ok);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
     EXPECT_FALSE(stored("tooltipFontName").toString().isEmpty());
-    EXPECT_EQ(sizeField()->text(), "36");
-    EXPECT_EQ(sizeStepper()->value(), 36.0);
+    EXPECT_EQ(sizeBox()->text(), "36");
+    EXPECT_EQ(sizeBox()->value(), 36);
     EXPECT_TRUE(fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 36pt")));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
 }
@@ -594,7 +612,7 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
     EXPECT_EQ(QFontInfo(dialog->currentFont()).family(), "DejaVu Sans Mono");
 
     // Resized meanwhile in the window; the dialog still shows 14.
-    sizeStepper()->stepUp();
+    sizeBox()->stepUp();
     ASSERT_EQ(preferences.tooltipFontSize(), 15.0);
 
     pickInFontDialog(dialog, "DejaVu Serif");
@@ -605,8 +623,8 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
         << stored("tooltipFontName").toString().toStdString();
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 15.0);
     EXPECT_EQ(QFontInfo(TooltipStyle::font(preferences)).family(), "DejaVu Serif");
-    EXPECT_EQ(sizeField()->text(), "15");
-    EXPECT_EQ(sizeStepper()->value(), 15.0);
+    EXPECT_EQ(sizeBox()->text(), "15");
+    EXPECT_EQ(sizeBox()->value(), 15);
     EXPECT_TRUE(fontLabel()->text().startsWith("DejaVu Serif"))
         << fontLabel()->text().toStdString();
     EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
@@ -681,7 +699,7 @@ TEST_F(SettingsWindowControllerTest, CancellingTheFontDialogRestoresTheFont) {
         EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Sans Mono");
         EXPECT_EQ(previewLabel()->font().pointSizeF(), 14.0);
         EXPECT_EQ(fontLabel()->text(), labelBefore);
-        EXPECT_EQ(sizeField()->text(), "14");
+        EXPECT_EQ(sizeBox()->text(), "14");
 
         // Opened again, the dialog starts from the stored font.
         chooseFontButton()->click();
@@ -698,7 +716,7 @@ TEST_F(SettingsWindowControllerTest, ReopeningTheFontDialogStartsFromTheCurrentF
     pickInFontDialog(fontDialog(), "DejaVu Serif");
     settle();
     press(fontDialog(), QDialogButtonBox::Ok);
-    typeAndCommit(sizeField(), "30");
+    typeAndCommit(sizeBox(), "30");
     chooseFontButton()->click();
     EXPECT_EQ(QFontInfo(fontDialog()->currentFont()).family(), "DejaVu Serif");
     EXPECT_EQ(fontDialog()->currentFont().pointSizeF(), 30.0);
@@ -710,7 +728,7 @@ TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
     enabledSwitch()->click();
     typeAndCommit(backgroundHexField(), "#102030");
     typeAndCommit(textHexField(), "#FFFFFF");
-    sizeStepper()->stepUp();
+    sizeBox()->stepUp();
     chooseFontButton()->click();
     pickInFontDialog(fontDialog(), "DejaVu Serif");
     settle();
@@ -735,7 +753,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     c.showWindow();
     c.raiseAndActivate();
     EXPECT_TRUE(window->isVisible());
-    typeAndCommit(sizeField(), "20");
+    typeAndCommit(sizeBox(), "20");
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
@@ -746,7 +764,7 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     c.raiseAndActivate();
     EXPECT_EQ(c.window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(sizeField()->text(), "20");
+    EXPECT_EQ(sizeBox()->text(), "20");
 }
 
 // The window shows what is in the file each time it is shown: after the file was edited by hand
@@ -756,7 +774,7 @@ TEST_F(SettingsWindowControllerTest, ShowingTheWindowAgainRereadsTheFile) {
     c.showWindow();
     enabledSwitch()->click();
     typeAndCommit(backgroundHexField(), "#102030");
-    typeAndCommit(sizeField(), "20");
+    typeAndCommit(sizeBox(), "20");
     c.window()->close();
 
     config.write("[General]\ntooltipEnabled=true\ntooltipBackgroundColor=#FF0000\n"
@@ -767,8 +785,8 @@ TEST_F(SettingsWindowControllerTest, ShowingTheWindowAgainRereadsTheFile) {
     EXPECT_EQ(backgroundHexField()->text(), "#FF0000");
     EXPECT_EQ(backgroundWell()->color().rgba(), qRgb(255, 0, 0));
     EXPECT_EQ(textHexField()->text(), "#0000FF");
-    EXPECT_EQ(sizeField()->text(), "30");
-    EXPECT_EQ(sizeStepper()->value(), 30.0);
+    EXPECT_EQ(sizeBox()->text(), "30");
+    EXPECT_EQ(sizeBox()->value(), 30);
     EXPECT_EQ(fontLabel()->text(), QStringLiteral("DejaVu Serif Bold \u00B7 30pt"));
     EXPECT_EQ(previewPill()->fillColor().rgba(), qRgb(255, 0, 0));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 30.0);
@@ -781,9 +799,9 @@ TEST_F(SettingsWindowControllerTest, ShowingTheWindowAgainRereadsTheFile) {
     EXPECT_FALSE(config.exists()); // showing writes nothing
 
     // An entry left unfinished and a dialog left open are gone when the window comes back.
-    sizeField()->setFocus();
-    sizeField()->selectAll();
-    QTest::keyClicks(sizeField(), "3");
+    sizeBox()->setFocus();
+    sizeBox()->selectAll();
+    QTest::keyClicks(sizeBox(), "3");
     QTest::mouseClick(textWell(), Qt::LeftButton);
     textWell()->colorDialog()->setCurrentColor(QColor(1, 2, 3));
     c.window()->close();
@@ -798,23 +816,23 @@ TEST_F(SettingsWindowControllerTest, ShowingTheWindowAgainRereadsTheFile) {
 TEST_F(SettingsWindowControllerTest, AFileChangedWhileTheWindowIsOpenIsShown) {
     SettingsWindowController& c = open();
     c.showWindow();
-    typeAndCommit(sizeField(), "20");
+    typeAndCommit(sizeBox(), "20");
 
     config.write("[General]\ntooltipEnabled=false\ntooltipTextColor=#00FF00\n"
                  "tooltipFontSize=25\n");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeField()->text() == "25"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "25"; }, 5000));
     EXPECT_FALSE(enabledSwitch()->isChecked());
     EXPECT_EQ(textHexField()->text(), "#00FF00");
     EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText).rgba(), qRgb(0, 255, 0));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 25.0);
 
     QFile::remove(config.settingsFile());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeField()->text() == "11"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "11"; }, 5000));
     expectDefaultControls();
 
     // Written again after the deletion, as QSettings does it: a new file renamed over the path.
     QSettings(config.settingsFile(), QSettings::IniFormat).setValue("tooltipFontSize", 14);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeField()->text() == "14"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "14"; }, 5000));
 }
 
 TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow) {
@@ -825,7 +843,7 @@ TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const std::vector<QWidget*> expected = {enabledSwitch(), backgroundWell(), backgroundHexField(),
                                             textWell(),      textHexField(),   chooseFontButton(),
-                                            sizeField(),     sizeStepper(),    resetButton()};
+                                            sizeBox(),       resetButton()};
     enabledSwitch()->setFocus();
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -840,11 +858,10 @@ TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow)
 
 TEST_F(SettingsWindowControllerTest, UpAndDownInTheSizeFieldStepTheSize) {
     open();
-    QLineEdit* field = sizeField();
+    QSpinBox* field = sizeBox();
     QTest::keyClick(field, Qt::Key_Up);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
     EXPECT_EQ(field->text(), "12");
-    EXPECT_EQ(sizeStepper()->value(), 12.0);
     QTest::keyClick(field, Qt::Key_Down);
     QTest::keyClick(field, Qt::Key_Down);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 10.0);
@@ -869,7 +886,7 @@ TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
     c.showWindow();
     const std::vector<QWidget*> controls = {enabledSwitch(), backgroundWell(), backgroundHexField(),
                                             textWell(),      textHexField(),   chooseFontButton(),
-                                            sizeField(),     sizeStepper(),    resetButton()};
+                                            sizeBox(),       resetButton()};
     for (QWidget* control : controls) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
@@ -881,18 +898,47 @@ TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
     QAccessibleInterface* choose = QAccessible::queryAccessibleInterface(chooseFontButton());
     EXPECT_TRUE(choose->text(QAccessible::Name).contains(QStringLiteral("tooltip font")));
     EXPECT_FALSE(choose->text(QAccessible::Description).isEmpty());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(sizeStepper())
-                    ->text(QAccessible::Name)
-                    .contains(QStringLiteral("Font size")));
+    QAccessibleInterface* font = QAccessible::queryAccessibleInterface(fontLabel());
+    EXPECT_EQ(font->text(QAccessible::Name),
+              QStringLiteral("Tooltip font: ") + fontLabel()->text());
+}
+
+// The size is one control that a screen reader knows as a spin button with its value and range.
+TEST_F(SettingsWindowControllerTest, SizeIsOneSpinButtonWithValueAndRange) {
+    TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
+    SettingsWindowController& c = open();
+    c.showWindow();
+    QAccessibleInterface* size = QAccessible::queryAccessibleInterface(sizeBox());
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->role(), QAccessible::SpinBox);
+    EXPECT_EQ(size->text(QAccessible::Name), QStringLiteral("Font size"));
+    QAccessibleValueInterface* value = size->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 14);
+    EXPECT_EQ(value->minimumValue().toInt(), 8);
+    EXPECT_EQ(value->maximumValue().toInt(), 36);
+    sizeBox()->stepUp();
+    EXPECT_EQ(value->currentValue().toInt(), 15);
+
+    // One Tab stop: from the size to the reset button, and back.
+    c.raiseAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window()));
+    sizeBox()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), resetButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), sizeBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), chooseFontButton());
 }
 
 TEST_F(SettingsWindowControllerTest, GoingAwayWithAnUnfinishedEntryIsQuiet) {
     SettingsWindowController& c = open();
     c.showWindow();
     c.raiseAndActivate();
-    sizeField()->setFocus();
-    sizeField()->selectAll();
-    QTest::keyClicks(sizeField(), "5");
+    sizeBox()->setFocus();
+    sizeBox()->selectAll();
+    QTest::keyClicks(sizeBox(), "5");
     typeAndCommit(backgroundHexField(), "#1");
     backgroundHexField()->setFocus();
     QTest::keyClicks(backgroundHexField(), "2");
