@@ -76,8 +76,9 @@ private:
     void reloadColourRow(ColorButton* well, QLineEdit* hexField, const QColor& stored);
     void cancelOpenDialogs();
     void refreshPreview();
-    // Fixes the window's size: 440 by 360, or as much more as the rows and the preview need.
+    // Fixes the window's size: 440 by 360, or as much more as the rows need.
     void fitWindowToContent();
+    void showPreviewFont(const QFont& font);
     void updateFontLabel();
     void showSize(double points);
 

@@ -85,14 +85,34 @@ void SettingsWindowController::refreshPreview() {
     // The wells hold the stored colours, or the one being chosen in a colour dialog.
     m_previewPill->setFillColor(m_bgWell->color());
     setTextColour(m_previewLabel, m_fgWell->color());
-    m_previewLabel->setFont(shownFont());
-    m_previewPill->adjustSize();
-    // The backdrop grows with a large font, so the pill is never cut off; the window follows.
-    const QSize pill = m_previewPill->sizeHint();
-    m_previewContainer->setFixedHeight(std::max(previewHeight, pill.height() + 2 * previewPadding));
-    m_previewContainer->setMinimumWidth(pill.width() + 2 * previewPadding);
+    showPreviewFont(shownFont());
     m_previewContainer->centreChildren();
     fitWindowToContent();
+}
+
+// The window keeps its size at every font size: a pill too large for the backdrop is shown
+// scaled down to fit, and says so to a screen reader and in its tooltip.
+void SettingsWindowController::showPreviewFont(const QFont& font) {
+    const QSize room(previewWidth - 2 * previewPadding, previewHeight - 2 * previewPadding);
+    QFont shown = font;
+    m_previewLabel->setFont(shown);
+    // Text does not scale exactly with its point size (hinting, whole pixels): shrink again
+    // until it fits, a few times at most.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QSize pill = m_previewPill->sizeHint();
+        if (pill.width() <= room.width() && pill.height() <= room.height())
+            break;
+        const double scale =
+            std::min(double(room.width()) / pill.width(), double(room.height()) / pill.height());
+        shown.setPointSizeF(std::max(1.0, shown.pointSizeF() * std::min(scale, 0.97)));
+        m_previewLabel->setFont(shown);
+    }
+    m_previewPill->adjustSize();
+    const int percent = qRound(100.0 * shown.pointSizeF() / font.pointSizeF());
+    const QString note =
+        percent < 100 ? tr("Shown at %1% of its size to fit the window").arg(percent) : QString();
+    m_previewContainer->setToolTip(note);
+    m_previewContainer->setAccessibleDescription(note);
 }
 
 void SettingsWindowController::updateFontLabel() {

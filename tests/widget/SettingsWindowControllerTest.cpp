@@ -188,12 +188,11 @@ protected:
         EXPECT_EQ(fontLabel()->text(), defaultFontLabel("11"));
     }
 
-    // The preview shows the whole pill at any size, however large: the backdrop and the window
-    // grow with it, and shrink back.
+    // The preview shows the whole pill at any size, with room around it in the backdrop.
     void expectWholePreviewInTheWindow() const {
         QWidget* window = controller->window();
         const QRect pill = previewPill()->geometry();
-        EXPECT_TRUE(previewContainer()->rect().contains(pill))
+        EXPECT_TRUE(previewContainer()->rect().adjusted(8, 8, -8, -8).contains(pill))
             << pill.width() << "x" << pill.height() << " in " << previewContainer()->width() << "x"
             << previewContainer()->height();
         const QRect container(previewContainer()->mapTo(window, QPoint(0, 0)),
@@ -512,22 +511,42 @@ TEST_F(SettingsWindowControllerTest, SizeArrowsFrom11To12) {
     EXPECT_EQ(sizeBox()->text(), "11");
 }
 
-TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAndPreviewsAtThirtySix) {
+TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAtThirtySix) {
     config.write("[General]\ntooltipFontSize=500\n");
     SettingsWindowController& c = open();
     c.showWindow();
     EXPECT_EQ(sizeBox()->text(), "36");
     EXPECT_EQ(sizeBox()->value(), 36);
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("36"));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
     expectWholePreviewInTheWindow();
+}
 
-    for (int i = 0; i < 28; ++i)
-        sizeBox()->stepDown();
-    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 8.0);
-    expectWholePreviewInTheWindow();
-    EXPECT_EQ(c.window()->width(), 440);
-    EXPECT_EQ(previewContainer()->height(), 56);
+// From 8 to 36 points the window keeps its size; a pill too large for the backdrop is shown
+// scaled down, never cut off, and says so.
+TEST_F(SettingsWindowControllerTest, WindowKeepsItsSizeAsTheFontGrowsTo36) {
+    QtWarnings::lines().clear();
+    const QtWarnings warnings;
+    SettingsWindowController& c = open();
+    c.showWindow();
+    const QSize windowAt11 = c.window()->size();
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 11.0); // true size while it fits
+    EXPECT_TRUE(previewContainer()->toolTip().isEmpty());
+    int previousWidth = 0;
+    for (int size = 8; size <= 36; ++size) {
+        typeAndCommit(sizeBox(), QString::number(size));
+        ASSERT_EQ(stored("tooltipFontSize").toDouble(), size);
+        EXPECT_EQ(c.window()->size(), windowAt11) << size;
+        EXPECT_EQ(previewContainer()->size(), QSize(440 - 48, 56)) << size;
+        expectWholePreviewInTheWindow();
+        EXPECT_GE(previewPill()->width(), previousWidth) << size; // never smaller for larger
+        previousWidth = previewPill()->width();
+    }
+    EXPECT_LT(previewLabel()->font().pointSizeF(), 36.0);
+    EXPECT_TRUE(previewContainer()->toolTip().contains(QLatin1Char('%')));
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(previewContainer())->text(QAccessible::Description),
+        previewContainer()->toolTip());
+    EXPECT_EQ(QtWarnings::lines(), std::vector<std::string>{});
 }
 
 TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOthers) {
@@ -536,7 +555,9 @@ TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOth
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
     EXPECT_EQ(sizeBox()->value(), 20);
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("20"));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 20.0);
+    typeAndCommit(sizeBox(), "16");
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 16.0);
+    typeAndCommit(sizeBox(), "20");
     EXPECT_EQ(beeps, 0);
 
     typeAndCommit(sizeBox(), "5"); // below the field's 8
@@ -551,7 +572,7 @@ TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOth
 }
 
 TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
-    open();
+    open().showWindow();
     EXPECT_EQ(fontDialog(), nullptr); // made when first asked for
     chooseFontButton()->click();
     QFontDialog* dialog = fontDialog();
@@ -561,7 +582,8 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
     EXPECT_EQ(dialog->currentFont().pointSizeF(), 11.0);
 
     pickInFontDialog(dialog, "72");
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0); // previewed at once
+    // Previewed at once, scaled down to fit the window.
+    EXPECT_TRUE(previewContainer()->toolTip().contains(QLatin1Char('%')));
     EXPECT_FALSE(stored("tooltipFontSize").isValid()) << "not before OK";
     EXPECT_EQ(sizeBox()->text(), "11");
     press(dialog, QDialogButtonBox::Ok);
@@ -570,7 +592,7 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
     EXPECT_EQ(sizeBox()->text(), "36");
     EXPECT_EQ(sizeBox()->value(), 36);
     EXPECT_TRUE(fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 36pt")));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
+    expectWholePreviewInTheWindow();
 }
 
 // The dialog opens on the face the window names (not on a generic "Monospace"), with OK and
@@ -684,9 +706,9 @@ TEST_F(SettingsWindowControllerTest, CancellingTheFontDialogRestoresTheFont) {
         ASSERT_NE(dialog, nullptr);
         pickInFontDialog(dialog, "DejaVu Serif");
         settle();
-        pickInFontDialog(dialog, "20");
+        pickInFontDialog(dialog, "16");
         ASSERT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
-        ASSERT_EQ(previewLabel()->font().pointSizeF(), 20.0);
+        ASSERT_EQ(previewLabel()->font().pointSizeF(), 16.0);
 
         if (way == Way::cancelButton)
             press(dialog, QDialogButtonBox::Cancel);
@@ -779,17 +801,17 @@ TEST_F(SettingsWindowControllerTest, ShowingTheWindowAgainRereadsTheFile) {
 
     config.write("[General]\ntooltipEnabled=true\ntooltipBackgroundColor=#FF0000\n"
                  "tooltipTextColor=@ByteArray(\\x1\\xff\\xff\\0\\0\\0\\0\\xff\\xff\\0\\0)\n"
-                 "tooltipFontName=\"DejaVu Serif:style=Bold\"\ntooltipFontSize=30\n");
+                 "tooltipFontName=\"DejaVu Serif:style=Bold\"\ntooltipFontSize=17\n");
     c.showWindow();
     EXPECT_TRUE(enabledSwitch()->isChecked());
     EXPECT_EQ(backgroundHexField()->text(), "#FF0000");
     EXPECT_EQ(backgroundWell()->color().rgba(), qRgb(255, 0, 0));
     EXPECT_EQ(textHexField()->text(), "#0000FF");
-    EXPECT_EQ(sizeBox()->text(), "30");
-    EXPECT_EQ(sizeBox()->value(), 30);
-    EXPECT_EQ(fontLabel()->text(), QStringLiteral("DejaVu Serif Bold \u00B7 30pt"));
+    EXPECT_EQ(sizeBox()->text(), "17");
+    EXPECT_EQ(sizeBox()->value(), 17);
+    EXPECT_EQ(fontLabel()->text(), QStringLiteral("DejaVu Serif Bold \u00B7 17pt"));
     EXPECT_EQ(previewPill()->fillColor().rgba(), qRgb(255, 0, 0));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 30.0);
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 17.0);
     c.window()->close();
 
     QFile::remove(config.settingsFile());
@@ -819,12 +841,12 @@ TEST_F(SettingsWindowControllerTest, AFileChangedWhileTheWindowIsOpenIsShown) {
     typeAndCommit(sizeBox(), "20");
 
     config.write("[General]\ntooltipEnabled=false\ntooltipTextColor=#00FF00\n"
-                 "tooltipFontSize=25\n");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "25"; }, 5000));
+                 "tooltipFontSize=17\n");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "17"; }, 5000));
     EXPECT_FALSE(enabledSwitch()->isChecked());
     EXPECT_EQ(textHexField()->text(), "#00FF00");
     EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText).rgba(), qRgb(0, 255, 0));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 25.0);
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 17.0);
 
     QFile::remove(config.settingsFile());
     EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "11"; }, 5000));
