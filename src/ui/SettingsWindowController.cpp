@@ -52,14 +52,14 @@ bool sameFace(const QFont& a, const QFont& b) {
 SettingsWindowController::SettingsWindowController(Preferences& preferences)
     : m_preferences(preferences), m_window(std::make_unique<QWidget>()),
       m_beep([] { QApplication::beep(); }) {
-    m_window->setWindowTitle(QStringLiteral("Stamplet Settings"));
+    m_window->setWindowTitle(tr("Stamplet Settings"));
     m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
     m_window->setObjectName(QStringLiteral("stampletSettingsWindow"));
 
     m_enabledSwitch = new ToggleSwitch(m_window.get());
-    m_bgWell = new ColorButton(QStringLiteral("Tooltip Background"), m_window.get());
-    m_fgWell = new ColorButton(QStringLiteral("Tooltip Text"), m_window.get());
+    m_bgWell = new ColorButton(tr("Tooltip Background"), m_window.get());
+    m_fgWell = new ColorButton(tr("Tooltip Text"), m_window.get());
     m_bgHexField = new QLineEdit(m_window.get());
     m_fgHexField = new QLineEdit(m_window.get());
     m_fontLabel = new ElidedLabel(m_window.get());
@@ -385,7 +385,7 @@ void SettingsWindowController::reportWrite(bool stored) {
         return;
     }
     m_writeFailedLabel->setText(
-        QStringLiteral("Could not save to %1")
+        tr("Could not save to %1")
             .arg(QDir::toNativeSeparators(QString::fromStdString(m_preferences.storeLocation()))));
     m_writeFailedLabel->show();
 }

@@ -71,10 +71,10 @@ void SettingsWindowController::buildLayout() {
     stack->setContentsMargins(24, 22, 24, 22);
     stack->setSpacing(14);
 
-    auto* header = new QLabel(QStringLiteral("Appearance"), m_window.get());
+    auto* header = new QLabel(tr("Appearance"), m_window.get());
     header->setFont(systemFont(14, QFont::DemiBold));
 
-    m_resetButton = new QPushButton(QStringLiteral("Reset all to defaults"), m_window.get());
+    m_resetButton = new QPushButton(tr("Reset all to defaults"), m_window.get());
     m_resetButton->setFont(systemFont(13));
     m_resetButton->setAutoDefault(false);
     connect(m_resetButton, &QPushButton::clicked, this, [this] { resetTapped(); });
@@ -82,8 +82,8 @@ void SettingsWindowController::buildLayout() {
     stack->addWidget(enableSection());
     stack->addWidget(horizontalDivider());
     stack->addWidget(header, 0, Qt::AlignLeft);
-    stack->addWidget(colorRow(QStringLiteral("Background"), m_bgWell, m_bgHexField));
-    stack->addWidget(colorRow(QStringLiteral("Text"), m_fgWell, m_fgHexField));
+    stack->addWidget(colorRow(tr("Background"), m_bgWell, m_bgHexField));
+    stack->addWidget(colorRow(tr("Text"), m_fgWell, m_fgHexField));
     stack->addWidget(fontRow());
     stack->addWidget(sizeRow());
     stack->addWidget(preview());
@@ -164,7 +164,7 @@ QWidget* SettingsWindowController::enableSection() {
 QWidget* SettingsWindowController::enableRow() {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 12);
-    auto* label = new QLabel(QStringLiteral("Show tooltip on selection"), row);
+    auto* label = new QLabel(tr("Show tooltip on selection"), row);
     label->setFont(systemFont(13));
     label->setBuddy(m_enabledSwitch);
     m_enabledSwitch->setAccessibleName(label->text());
@@ -182,11 +182,11 @@ QWidget* SettingsWindowController::colorRow(const QString& captionText, ColorBut
     auto* layout = rowLayout(row, 12);
     QLabel* label = caption(captionText);
     well->setFixedSize(44, 26);
-    well->setAccessibleName(captionText + QStringLiteral(" colour"));
+    well->setAccessibleName(tr("%1 colour").arg(captionText));
     hexField->setFont(monospacedFont(12));
     hexField->setPlaceholderText(QStringLiteral("#RRGGBB"));
     hexField->setFixedWidth(hexFieldWidth);
-    hexField->setAccessibleName(captionText + QStringLiteral(" colour as hex"));
+    hexField->setAccessibleName(tr("%1 colour as hex").arg(captionText));
     markHexEntry(hexField, true);
     label->setBuddy(hexField);
     layout->addWidget(label);
@@ -200,16 +200,16 @@ QWidget* SettingsWindowController::fontRow() {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 12);
     m_fontLabel->setFont(systemFont(12));
-    m_chooseFontButton = new QPushButton(QStringLiteral("Choose\u2026"), row);
+    m_chooseFontButton = new QPushButton(tr("Choose\u2026"), row);
     m_chooseFontButton->setFont(systemFont(13));
     m_chooseFontButton->setAutoDefault(false);
     // The visible text only says "Choose…"; a screen reader also needs what is chosen.
-    m_chooseFontButton->setAccessibleName(QStringLiteral("Choose the tooltip font"));
+    m_chooseFontButton->setAccessibleName(tr("Choose the tooltip font"));
     m_chooseFontButton->setAccessibleDescription(
-        QStringLiteral("Opens a font dialog for the font and size of the tooltip"));
-    m_chooseFontButton->setToolTip(QStringLiteral("Choose the tooltip font"));
+        tr("Opens a font dialog for the font and size of the tooltip"));
+    m_chooseFontButton->setToolTip(tr("Choose the tooltip font"));
     connect(m_chooseFontButton, &QPushButton::clicked, this, [this] { chooseFontTapped(); });
-    layout->addWidget(caption(QStringLiteral("Font")));
+    layout->addWidget(caption(tr("Font")));
     layout->addWidget(m_fontLabel, 1);
     layout->addWidget(m_chooseFontButton);
     return row;
@@ -218,7 +218,7 @@ QWidget* SettingsWindowController::fontRow() {
 QWidget* SettingsWindowController::sizeRow() {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 8);
-    QLabel* label = caption(QStringLiteral("Size"));
+    QLabel* label = caption(tr("Size"));
     label->setBuddy(m_sizeBox);
     // The platform's spin box: one Tab stop that a screen reader knows as a spin button with
     // its value and range, arrows and Up and Down keys included.

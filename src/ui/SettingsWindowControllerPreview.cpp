@@ -118,8 +118,7 @@ void SettingsWindowController::showPreviewFont(const QFont& font) {
 void SettingsWindowController::updateFontLabel() {
     const QFont font = TooltipStyle::font(m_preferences);
     const QString size = QString::number(std::trunc(font.pointSizeF()), 'f', 0);
-    m_fontLabel->setText(displayName(font) + QStringLiteral(" \u00B7 ") + size +
-                         QStringLiteral("pt"));
+    m_fontLabel->setText(tr("%1 \u00B7 %2pt").arg(displayName(font), size));
     m_fontLabel->setAccessibleName(tr("Tooltip font: %1").arg(m_fontLabel->text()));
 }
 
