@@ -4,10 +4,12 @@
 #include "app/DecodeCommand.h"
 #include "app/SystemTimeZone.h"
 
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -152,6 +154,10 @@ DecodeArguments parseDecodeArguments(int argc, const char* const* argv) {
     return parsed;
 }
 
+// For the terminal, like the other lines on standard error: English and fixed.
+constexpr std::string_view terminalHint =
+    "stamplet decode: type one text per line; press Ctrl+D at the start of a line to end\n";
+
 int runDecode(int argc, const char* const* argv, std::istream& in, std::ostream& out,
               std::ostream& err) {
     const DecodeArguments arguments = parseDecodeArguments(argc, argv);
@@ -171,6 +177,10 @@ int runDecode(int argc, const char* const* argv, std::istream& in, std::ostream&
         for (const std::string_view text : arguments.texts)
             command.decode(text);
     } else {
+        // Someone typing at a terminal would otherwise wait on a silent program; a pipe or a
+        // file gets no such line.
+        if (in.rdbuf() == std::cin.rdbuf() && ::isatty(STDIN_FILENO) == 1)
+            err << terminalHint << std::flush;
         readOk = command.decodeLines(in);
     }
     if (!output.flush()) {

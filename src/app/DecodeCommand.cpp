@@ -30,6 +30,14 @@ void appendNumber(std::string& out, std::int64_t value) {
     out.append(digits, result.ptr);
 }
 
+// A line that ends in CR LF (from a file written on another system, or a network protocol) ends
+// at the CR: the CR is part of the line end, not of the text.
+std::string_view withoutLineEndCr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
 void appendIso(std::string& out, const ParsedEpoch& parsed) {
     char text[maxIsoStringLength];
     out.append(text, writeIsoString(parsed, text));
@@ -161,10 +169,10 @@ bool DecodeCommand::decodeLines(std::istream& in) {
         for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
             const std::string_view line = rest.substr(0, end);
             if (unfinishedLine.empty()) {
-                decode(line);
+                decode(withoutLineEndCr(line));
             } else {
                 unfinishedLine.append(line);
-                decodeKept(unfinishedLine.text());
+                decodeKept(unfinishedLine.text(), true);
                 unfinishedLine.clear();
             }
             rest.remove_prefix(end + 1);
@@ -174,13 +182,15 @@ bool DecodeCommand::decodeLines(std::istream& in) {
             return true; // the write failure is the caller's to report; no use reading further
     }
     if (!unfinishedLine.empty())
-        decodeKept(unfinishedLine.text());
+        decodeKept(unfinishedLine.text(), false);
     return readFailure_.empty();
 }
 
-void DecodeCommand::decodeKept(std::optional<std::string_view> text) {
+// A kept line ends in the CR before its LF only when it was kept to its end; a long line kept
+// without its trailing whitespace has lost that CR already.
+void DecodeCommand::decodeKept(std::optional<std::string_view> text, bool endedByLineFeed) {
     if (text)
-        decode(*text);
+        decode(endedByLineFeed ? withoutLineEndCr(*text) : *text);
     else
         writeUnrecognised(std::nullopt);
 }

@@ -35,9 +35,9 @@ public:
 
     void decode(std::string_view text);
 
-    // Decodes every line of the stream. Lines end at LF, which is not part of the text; a
-    // last line without LF is a text too. Returns false when the stream cannot be read, with
-    // the reason in readFailure().
+    // Decodes every line of the stream. Lines end at LF, which is not part of the text, nor is
+    // a CR right before it; a last line without LF is a text too, kept as it is. Returns false when
+    // the stream cannot be read, with the reason in readFailure().
     bool decodeLines(std::istream& in);
 
     bool allRecognised() const { return unrecognisedCount_ == 0; }
@@ -45,7 +45,7 @@ public:
 
 private:
     std::size_t readBlock(std::istream& in, char* buffer, std::size_t capacity);
-    void decodeKept(std::optional<std::string_view> text);
+    void decodeKept(std::optional<std::string_view> text, bool endedByLineFeed);
     void writeRecognised(std::string_view text, const ParsedEpoch& parsed);
     void writeUnrecognised(std::optional<std::string_view> text);
     void writeJson(std::optional<std::string_view> text, const ParsedEpoch* parsed);

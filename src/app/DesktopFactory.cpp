@@ -52,7 +52,18 @@ DesktopFactory DesktopFactory::choose() {
     std::string failure = "stamplet: cannot open the X11 display";
     if (!display.isEmpty())
         failure.append(" ").append(display.constData());
+#ifdef STAMPLET_HAVE_WAYLAND
+    // Reached in a Wayland session too, when its compositor could not be used: the line names
+    // both kinds of session, so that a Wayland user is not told to start X11.
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (wayland.isEmpty())
+        failure.append(" and no Wayland display is set");
+    else
+        failure.append(" nor use the Wayland display ").append(wayland.constData());
+    failure.append("; Stamplet needs an X11 or a Wayland session (DISPLAY or WAYLAND_DISPLAY).");
+#else
     failure.append("; Stamplet needs an X11 session (DISPLAY).");
+#endif
     return {Backend::None, std::move(failure)};
 }
 

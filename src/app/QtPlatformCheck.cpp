@@ -85,7 +85,7 @@ std::optional<std::string> QtPlatformCheck::problem(const Request& request, cons
         return std::nullopt; // an empty list: Qt uses its default platform
     if (request.chosenByUser)
         return reasons + " (QT_QPA_PLATFORM=" + request.platforms + ")";
-    return reasons + "; Stamplet needs an X11 session (DISPLAY)";
+    return reasons + "; Stamplet needs an X11 or a Wayland session (DISPLAY or WAYLAND_DISPLAY)";
 }
 
 bool QtPlatformCheck::waylandDisplayReachable() {

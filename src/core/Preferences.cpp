@@ -27,11 +27,14 @@ bool Preferences::setTooltipEnabled(bool enabled) {
     return store_.setBool(enabledKey, enabled);
 }
 
+// A colour is kept as hex text, which can be read and written by hand; files of earlier versions
+// hold the byte form, which is still read.
 RgbaColor Preferences::colour(std::string_view key, const RgbaColor& fallback) const {
-    const std::optional<std::vector<std::uint8_t>> bytes = store_.bytesValue(key);
-    if (!bytes)
-        return fallback;
-    return StoredColor::decode(*bytes).value_or(fallback);
+    if (const std::optional<std::string> text = store_.stringValue(key))
+        return RgbaColor::sl_fromHex(*text).value_or(fallback);
+    if (const std::optional<std::vector<std::uint8_t>> bytes = store_.bytesValue(key))
+        return StoredColor::decode(*bytes).value_or(fallback);
+    return fallback;
 }
 
 RgbaColor Preferences::tooltipBackground() const {
@@ -39,7 +42,7 @@ RgbaColor Preferences::tooltipBackground() const {
 }
 
 bool Preferences::setTooltipBackground(const RgbaColor& colour) {
-    return store_.setBytes(backgroundKey, StoredColor::encode(colour));
+    return store_.setString(backgroundKey, colour.sl_hexString());
 }
 
 RgbaColor Preferences::tooltipForeground() const {
@@ -47,7 +50,7 @@ RgbaColor Preferences::tooltipForeground() const {
 }
 
 bool Preferences::setTooltipForeground(const RgbaColor& colour) {
-    return store_.setBytes(foregroundKey, StoredColor::encode(colour));
+    return store_.setString(foregroundKey, colour.sl_hexString());
 }
 
 double Preferences::fontSizeWithinRange(double points) {

@@ -31,6 +31,8 @@ public:
     bool tooltipEnabled() const; // default: true
     bool setTooltipEnabled(bool enabled);
 
+    // Colours are stored as "#RRGGBB" or "#RRGGBBAA" text (8 bits a channel). Any text that
+    // RgbaColor::sl_fromHex accepts reads, and so does the byte form of earlier versions.
     RgbaColor tooltipBackground() const;
     bool setTooltipBackground(const RgbaColor& colour);
 

@@ -8,12 +8,13 @@
 
 namespace stamplet {
 
-// A colour as the settings file keeps it: the eleven bytes of Qt's data-stream form of a colour
-// (QDataStream version 6.0 and later, big-endian). One signed byte names the colour model (1 RGB,
-// 2 HSV, 3 CMYK, 4 HSL, 5 extended RGB), then five 16-bit words: alpha and the model's
-// components, each a fraction of 65535 (hue in hundredths of a degree, 65535 for "no hue"); in
-// extended RGB, alpha, red, green and blue are half-precision floats. Files written by earlier
-// versions hold any of these models; the program itself writes RGB.
+// A colour as settings files of earlier versions keep it (the program now writes hex text): the
+// eleven bytes of Qt's data-stream form of a colour (QDataStream version 6.0 and later,
+// big-endian). One signed byte names the colour model (1 RGB, 2 HSV, 3 CMYK, 4 HSL, 5 extended
+// RGB), then five 16-bit words: alpha and the model's components, each a fraction of 65535 (hue in
+// hundredths of a degree, 65535 for "no hue"); in extended RGB, alpha, red, green and blue are
+// half-precision floats. Files written by earlier versions hold any of these models; encode()
+// writes RGB.
 namespace StoredColor {
 
 // The colour in RGB, channels within 0..1, for bytes of any of the five models; nothing for

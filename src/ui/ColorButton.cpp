@@ -64,17 +64,25 @@ void ColorButton::paintEvent(QPaintEvent*) {
     painter.drawRect(swatch.adjusted(0, 0, -1, -1));
 }
 
+bool ColorButton::isPicking() const {
+    return m_dialog != nullptr && m_dialog->isVisible();
+}
+
 void ColorButton::openPicker() {
     if (!m_dialog) {
         m_dialog = new QColorDialog(this);
+        m_dialog->setObjectName(QStringLiteral("colorDialog"));
         m_dialog->setWindowTitle(m_pickerTitle);
         // Our own picker, not a desktop portal's: only it reports colours while the user is
         // still choosing, and it leaves the settings window usable meanwhile.
-        m_dialog->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::NoButtons |
-                             QColorDialog::DontUseNativeDialog);
+        m_dialog->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
         m_dialog->setModal(false);
-        connect(m_dialog, &QColorDialog::currentColorChanged, this, &ColorButton::takePickedColour);
+        connect(m_dialog, &QColorDialog::currentColorChanged, this, &ColorButton::previewColour);
+        connect(m_dialog, &QColorDialog::colorSelected, this, &ColorButton::takePickedColour);
+        connect(m_dialog, &QDialog::rejected, this, &ColorButton::cancelPick);
     }
+    if (!m_dialog->isVisible())
+        m_colorBeforePicker = m_color;
     {
         const QSignalBlocker quiet(m_dialog);
         m_dialog->setCurrentColor(m_color);
@@ -84,12 +92,28 @@ void ColorButton::openPicker() {
     m_dialog->activateWindow();
 }
 
-void ColorButton::takePickedColour(const QColor& colour) {
+void ColorButton::previewColour(const QColor& colour) {
     if (!colour.isValid() || colour == m_color)
         return;
     m_color = colour;
     update();
-    Q_EMIT colorPicked(colour);
+    Q_EMIT colorPreviewed(colour);
+}
+
+void ColorButton::takePickedColour(const QColor& colour) {
+    if (!colour.isValid())
+        return;
+    m_color = colour;
+    update();
+    // OK on the colour the well had before changes nothing.
+    if (colour != m_colorBeforePicker)
+        Q_EMIT colorPicked(colour);
+}
+
+void ColorButton::cancelPick() {
+    m_color = m_colorBeforePicker;
+    update();
+    Q_EMIT colorPickCancelled();
 }
 
 } // namespace stamplet

@@ -2,15 +2,17 @@
 
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FontFaces.h"
 #include "ui/HexColor.h"
 #include "ui/RoundedBox.h"
+#include "ui/SettingsFileWatch.h"
 #include "ui/SettingsWindowMetrics.h"
-#include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/TooltipStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -24,6 +26,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -48,19 +52,18 @@ bool sameFace(const QFont& a, const QFont& b) {
 SettingsWindowController::SettingsWindowController(Preferences& preferences)
     : m_preferences(preferences), m_window(std::make_unique<QWidget>()),
       m_beep([] { QApplication::beep(); }) {
-    m_window->setWindowTitle(QStringLiteral("Stamplet Settings"));
+    m_window->setWindowTitle(tr("Stamplet Settings"));
     m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
     m_window->setObjectName(QStringLiteral("stampletSettingsWindow"));
 
     m_enabledSwitch = new ToggleSwitch(m_window.get());
-    m_bgWell = new ColorButton(QStringLiteral("Tooltip Background"), m_window.get());
-    m_fgWell = new ColorButton(QStringLiteral("Tooltip Text"), m_window.get());
+    m_bgWell = new ColorButton(tr("Tooltip Background"), m_window.get());
+    m_fgWell = new ColorButton(tr("Tooltip Text"), m_window.get());
     m_bgHexField = new QLineEdit(m_window.get());
     m_fgHexField = new QLineEdit(m_window.get());
     m_fontLabel = new ElidedLabel(m_window.get());
-    m_sizeField = new QLineEdit(m_window.get());
-    m_sizeStepper = new Stepper(m_window.get());
+    m_sizeBox = new QSpinBox(m_window.get());
     m_previewContainer = new RoundedBox(m_window.get());
     m_previewPill = new RoundedBox(m_previewContainer);
     m_previewLabel = new QLabel(previewText, m_previewPill);
@@ -71,6 +74,12 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
     nameControls();
     loadInitialValues();
     refreshPreview();
+
+    // The file may be edited by hand, deleted or changed by another copy of the settings while
+    // the window is open; the window shows what the tooltip will use.
+    m_fileWatch =
+        new SettingsFileWatch(QString::fromStdString(m_preferences.storeLocation()), this);
+    connect(m_fileWatch, &SettingsFileWatch::changed, this, [this] { reloadChangedValues(); });
 
     // Ctrl+W and Escape, as in other windows and dialogs of the desktop; closing only hides
     // the window.
@@ -88,7 +97,7 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
 SettingsWindowController::~SettingsWindowController() {
     // The widgets go before this object's QObject part does: keep their last signals and
     // events (a field losing focus as it goes) from reaching handlers that use them.
-    m_sizeField->removeEventFilter(this);
+    m_sizeBox->removeEventFilter(this);
     for (QObject* widget : m_window->findChildren<QObject*>())
         widget->disconnect(this);
 }
@@ -103,8 +112,7 @@ void SettingsWindowController::nameControls() {
         {m_bgHexField, "backgroundHexField"},
         {m_fgHexField, "textHexField"},
         {m_fontLabel, "fontLabel"},
-        {m_sizeField, "sizeField"},
-        {m_sizeStepper, "sizeStepper"},
+        {m_sizeBox, "sizeSpinBox"},
         {m_previewContainer, "previewContainer"},
         {m_previewPill, "previewPill"},
         {m_previewLabel, "previewLabel"},
@@ -126,6 +134,13 @@ void SettingsWindowController::setBeepHandler(std::function<void()> beep) {
 }
 
 void SettingsWindowController::showWindow() {
+    if (!m_window->isVisible()) {
+        // What was left unfinished when the window was closed goes; the file may have changed
+        // meanwhile.
+        cancelOpenDialogs();
+        loadInitialValues();
+        refreshPreview();
+    }
     if (m_window->isMinimized())
         m_window->showNormal();
     else
@@ -135,6 +150,13 @@ void SettingsWindowController::showWindow() {
 void SettingsWindowController::raiseAndActivate() {
     m_window->raise();
     m_window->activateWindow();
+}
+
+void SettingsWindowController::cancelOpenDialogs() {
+    for (QDialog* dialog : m_window->findChildren<QDialog*>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 // ---- Handlers
@@ -151,11 +173,23 @@ void SettingsWindowController::fgChanged(const QColor& colour) {
     wellChanged(colour, m_fgHexField, &TooltipStyle::setForeground);
 }
 
+// While the colour dialog is open, the hex field and the preview follow the colour pointed at;
+// nothing is stored until OK.
+void SettingsWindowController::wellPreviewed(const QColor& colour, QLineEdit* hexField) {
+    showHex(hexField, colour);
+    refreshPreview();
+}
+
 void SettingsWindowController::wellChanged(const QColor& colour, QLineEdit* hexField,
                                            ColourSetter store) {
     reportWrite(store(m_preferences, colour));
-    hexField->setText(HexColor::text(colour));
-    hexField->setModified(false);
+    showHex(hexField, colour);
+    refreshPreview();
+}
+
+// The well has put back its colour from before the dialog; the row and the preview follow it.
+void SettingsWindowController::wellCancelled(ColorButton* well, QLineEdit* hexField) {
+    showHex(hexField, well->color());
     refreshPreview();
 }
 
@@ -167,6 +201,21 @@ void SettingsWindowController::fgHexChanged() {
     hexChanged(m_fgHexField, m_fgWell, &TooltipStyle::setForeground);
 }
 
+// A valid colour takes effect as it is typed: stored, in the well and in the preview. Text that
+// is no colour (yet) is kept as typed and marked, and nothing is stored.
+void SettingsWindowController::hexEdited(QLineEdit* hexField, ColorButton* well,
+                                         ColourSetter store) {
+    const std::optional<QColor> colour = HexColor::parse(hexField->text());
+    markHexEntry(hexField, colour.has_value());
+    if (!colour || colour->rgba64() == well->color().rgba64())
+        return;
+    well->setColor(*colour);
+    reportWrite(store(m_preferences, *colour));
+    refreshPreview();
+}
+
+// At Return or when the field is left: an accepted entry is shown in the one canonical form, a
+// refused one beeps and stays marked for the user to correct.
 void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well,
                                           ColourSetter store) {
     // Leaving the field untouched is no entry: re-reading the shown text would only round the
@@ -177,22 +226,25 @@ void SettingsWindowController::hexChanged(QLineEdit* hexField, ColorButton* well
     const std::optional<QColor> colour = HexColor::parse(hexField->text());
     if (!colour) {
         m_beep();
-        hexField->setText(HexColor::text(well->color()));
+        markHexEntry(hexField, false);
         return;
     }
-    well->setColor(*colour);
+    if (colour->rgba64() != well->color().rgba64()) {
+        well->setColor(*colour);
+        reportWrite(store(m_preferences, *colour));
+        refreshPreview();
+    }
     hexField->setText(HexColor::text(*colour));
-    reportWrite(store(m_preferences, *colour));
-    refreshPreview();
+    markHexEntry(hexField, true);
 }
 
-void SettingsWindowController::sizeFieldChanged() {
-    if (!m_sizeField->isModified())
-        return;
-    sizeChanged(m_sizeField->text().toDouble());
+void SettingsWindowController::showHex(QLineEdit* hexField, const QColor& colour) {
+    hexField->setText(HexColor::text(colour));
+    hexField->setModified(false);
+    markHexEntry(hexField, true);
 }
 
-void SettingsWindowController::sizeStepperChanged(double points) {
+void SettingsWindowController::sizeBoxChanged(int points) {
     sizeChanged(points);
 }
 
@@ -203,36 +255,16 @@ void SettingsWindowController::sizeChanged(double points) {
     refreshPreview();
 }
 
-// Text the size field's validator does not accept as finished (too small, or empty) is refused
-// when the user commits it: beep, and show the size the stepper holds again.
-bool SettingsWindowController::refuseUnfinishedSizeEntry() {
-    if (!m_sizeField->isModified() || m_sizeField->hasAcceptableInput())
-        return false;
-    m_beep();
-    showSize(m_sizeStepper->value());
-    return true;
-}
-
+// Text the size box does not accept as finished (too small, or empty) is refused when the user
+// commits it: a beep, and the box shows its size again.
 bool SettingsWindowController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_sizeField) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && refuseUnfinishedSizeEntry())
-                return true;
-            // Up and Down step the size as the arrows next to the field do, from the size
-            // just typed when there is one.
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                if (!refuseUnfinishedSizeEntry())
-                    sizeFieldChanged();
-                if (key == Qt::Key_Up)
-                    m_sizeStepper->stepUp();
-                else
-                    m_sizeStepper->stepDown();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            refuseUnfinishedSizeEntry();
-        }
+    if (watched == m_sizeBox && !m_sizeBox->hasAcceptableInput()) {
+        const bool commits = event->type() == QEvent::FocusOut ||
+                             (event->type() == QEvent::KeyPress &&
+                              (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+        if (commits)
+            m_beep();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -241,44 +273,86 @@ void SettingsWindowController::chooseFontTapped() {
     if (!m_fontDialog) {
         m_fontDialog = new QFontDialog(m_window.get());
         m_fontDialog->setObjectName(QStringLiteral("fontDialog"));
-        // Qt's own dialog: it reports every change while it stays open, like a font panel,
-        // where a desktop's native one would answer only once it closes.
-        m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        // Qt's own dialog: it reports every change while it stays open, so that the preview
+        // can follow, where a desktop's native one would answer only once it closes.
+        m_fontDialog->setOptions(QFontDialog::DontUseNativeDialog);
         m_fontDialog->setModal(false);
-        m_fontDialog->setWindowTitle(QStringLiteral("Tooltip Font"));
+        m_fontDialog->setWindowTitle(tr("Tooltip Font"));
         connect(m_fontDialog, &QFontDialog::currentFontChanged, this,
                 [this](const QFont& font) { changeFont(font); });
+        connect(m_fontDialog, &QDialog::accepted, this, [this] { fontChosen(); });
+        connect(m_fontDialog, &QDialog::rejected, this, [this] { fontCancelled(); });
     }
-    {
+    if (!m_fontDialog->isVisible()) {
+        m_pendingFont.reset();
         const QSignalBlocker quiet(m_fontDialog);
-        m_fontDialog->setCurrentFont(TooltipStyle::font(m_preferences));
+        m_fontDialog->setCurrentFont(FontFaces::asListed(TooltipStyle::font(m_preferences)));
+        m_lastPanelFont = m_fontDialog->currentFont();
     }
-    m_lastPanelFont = m_fontDialog->currentFont();
     m_fontDialog->show();
     m_fontDialog->raise();
     m_fontDialog->activateWindow();
 }
 
 // The dialog reports a whole font; what the user changed is its difference from the font it
-// showed before. That change alone is applied to the current tooltip font, which may have
-// been resized meanwhile through the size controls.
+// showed before. That change alone is applied to the font shown so far, which may have been
+// resized meanwhile through the size controls.
 void SettingsWindowController::changeFont(const QFont& panelFont) {
+    const bool familyChanged = panelFont.family() != m_lastPanelFont.family();
     const bool faceChanged = !sameFace(panelFont, m_lastPanelFont);
     const bool sizeChanged = panelFont.pointSizeF() != m_lastPanelFont.pointSizeF();
+    const QFont previousPanelFont = m_lastPanelFont;
     m_lastPanelFont = panelFont;
     if (!faceChanged && !sizeChanged)
         return;
 
-    const QFont current = TooltipStyle::font(m_preferences);
-    QFont converted = faceChanged ? panelFont : current;
+    const QFont current = shownFont();
+    QFont converted = current;
+    if (familyChanged) {
+        // A new family comes in the style the user had, or its regular one, never in whatever
+        // style the dialog happens to list first.
+        converted = FontFaces::sameStyleIn(panelFont.family(), previousPanelFont);
+        showInFontDialogLater(converted);
+    } else if (faceChanged) {
+        converted = panelFont;
+    }
     // The dialog offers sizes up to 72 and takes any typed one; the tooltip keeps to its range.
     converted.setPointSizeF(Preferences::fontSizeWithinRange(sizeChanged ? panelFont.pointSizeF()
                                                                          : current.pointSizeF()));
+    m_pendingFont = converted;
+    refreshPreview();
+}
 
-    reportWrite(TooltipStyle::setFont(m_preferences, converted));
-    showSize(converted.pointSizeF());
+void SettingsWindowController::fontChosen() {
+    if (!m_pendingFont)
+        return;
+    const QFont chosen = *m_pendingFont;
+    m_pendingFont.reset();
+    reportWrite(TooltipStyle::setFont(m_preferences, chosen));
+    showSize(chosen.pointSizeF());
     updateFontLabel();
     refreshPreview();
+}
+
+void SettingsWindowController::fontCancelled() {
+    m_pendingFont.reset();
+    refreshPreview();
+}
+
+// The dialog's lists are being rebuilt while it reports a family change; the face it should
+// show instead is selected once they are done.
+void SettingsWindowController::showInFontDialogLater(const QFont& font) {
+    QTimer::singleShot(0, m_fontDialog, [this, font] {
+        const QSignalBlocker quiet(m_fontDialog);
+        QFont shown = font;
+        shown.setPointSizeF(m_lastPanelFont.pointSizeF());
+        m_fontDialog->setCurrentFont(shown);
+        m_lastPanelFont = m_fontDialog->currentFont();
+    });
+}
+
+QFont SettingsWindowController::shownFont() const {
+    return m_pendingFont.value_or(TooltipStyle::font(m_preferences));
 }
 
 void SettingsWindowController::resetTapped() {
@@ -311,7 +385,7 @@ void SettingsWindowController::reportWrite(bool stored) {
         return;
     }
     m_writeFailedLabel->setText(
-        QStringLiteral("Could not save to %1")
+        tr("Could not save to %1")
             .arg(QDir::toNativeSeparators(QString::fromStdString(m_preferences.storeLocation()))));
     m_writeFailedLabel->show();
 }

@@ -6,12 +6,14 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QFontDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
 namespace stamplet {
@@ -20,13 +22,15 @@ class ColorButton;
 class ElidedLabel;
 class Preferences;
 class RoundedBox;
-class Stepper;
+class SettingsFileWatch;
 
 // The "Stamplet Settings" window: edits the tooltip preferences and previews the tooltip.
 // Built once, then only shown and hidden; closing it hides it. The stored preferences are the
 // only truth: every change is written at once, and the controls are filled from the store
-// when the window is built and on reset. The controls carry stable object names
-// ("backgroundHexField", "sizeStepper", ...; see nameControls) by which tests find them.
+// each time the window is shown, on reset, and when the file changes while it is open. The font and
+// colour dialogs are the exception: what is chosen there is previewed while they are open and
+// stored only by their OK. The controls carry stable object names ("backgroundHexField",
+// "sizeSpinBox", ...; see nameControls) by which tests find them.
 class SettingsWindowController : public QObject, public SettingsWindow {
     Q_OBJECT
 
@@ -66,9 +70,15 @@ private:
     QWidget* horizontalDivider() const;
 
     void loadInitialValues();
+    // Shows what changed in the store since the controls were filled, leaving alone a row that
+    // already shows its stored value (and so any entry being typed there) or whose dialog is open.
+    void reloadChangedValues();
+    void reloadColourRow(ColorButton* well, QLineEdit* hexField, const QColor& stored);
+    void cancelOpenDialogs();
     void refreshPreview();
-    // Fixes the window's size: 440 by 360, or as much more as the rows and the preview need.
+    // Fixes the window's size: 440 by 360, or as much more as the rows need.
     void fitWindowToContent();
+    void showPreviewFont(const QFont& font);
     void updateFontLabel();
     void showSize(double points);
 
@@ -77,17 +87,25 @@ private:
     void fgChanged(const QColor& colour);
     void bgHexChanged();
     void fgHexChanged();
-    void sizeFieldChanged();
-    void sizeStepperChanged(double points);
+    void sizeBoxChanged(int points);
     void chooseFontTapped();
     void changeFont(const QFont& panelFont);
     void resetTapped();
 
     using ColourSetter = bool (*)(Preferences&, const QColor&);
+    void wellPreviewed(const QColor& colour, QLineEdit* hexField);
     void wellChanged(const QColor& colour, QLineEdit* hexField, ColourSetter store);
+    void wellCancelled(ColorButton* well, QLineEdit* hexField);
+    void fontChosen();
+    void fontCancelled();
+    void showInFontDialogLater(const QFont& font);
+    QFont shownFont() const;
+    void hexEdited(QLineEdit* hexField, ColorButton* well, ColourSetter store);
     void hexChanged(QLineEdit* hexField, ColorButton* well, ColourSetter store);
+    void showHex(QLineEdit* hexField, const QColor& colour);
+    // Marks text that is no colour (red, and said to a screen reader), or clears the mark.
+    void markHexEntry(QLineEdit* hexField, bool valid);
     void sizeChanged(double points);
-    bool refuseUnfinishedSizeEntry();
     void reportWrite(bool stored);
 
     Preferences& m_preferences;
@@ -98,8 +116,7 @@ private:
     QLineEdit* m_bgHexField = nullptr;
     QLineEdit* m_fgHexField = nullptr;
     ElidedLabel* m_fontLabel = nullptr;
-    QLineEdit* m_sizeField = nullptr;
-    Stepper* m_sizeStepper = nullptr;
+    QSpinBox* m_sizeBox = nullptr;
     RoundedBox* m_previewContainer = nullptr;
     RoundedBox* m_previewPill = nullptr;
     QLabel* m_previewLabel = nullptr;
@@ -108,10 +125,14 @@ private:
     QFontDialog* m_fontDialog = nullptr;
     QLabel* m_writeFailedLabel = nullptr;
     QLabel* m_tooltipNoticeLabel = nullptr;
+    SettingsFileWatch* m_fileWatch = nullptr;
 
     // The font the font dialog last showed: a change there is the difference from it, applied
     // to the current tooltip font, so a family change keeps the size and vice versa.
     QFont m_lastPanelFont;
+    // The font made of the changes in the open font dialog, previewed until OK stores it or
+    // Cancel drops it.
+    std::optional<QFont> m_pendingFont;
     std::function<void()> m_beep;
 };
 

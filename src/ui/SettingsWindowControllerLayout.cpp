@@ -5,8 +5,8 @@
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SettingsWindowMetrics.h"
-#include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/TooltipStyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -70,10 +71,10 @@ void SettingsWindowController::buildLayout() {
     stack->setContentsMargins(24, 22, 24, 22);
     stack->setSpacing(14);
 
-    auto* header = new QLabel(QStringLiteral("Appearance"), m_window.get());
+    auto* header = new QLabel(tr("Appearance"), m_window.get());
     header->setFont(systemFont(14, QFont::DemiBold));
 
-    m_resetButton = new QPushButton(QStringLiteral("Reset all to defaults"), m_window.get());
+    m_resetButton = new QPushButton(tr("Reset all to defaults"), m_window.get());
     m_resetButton->setFont(systemFont(13));
     m_resetButton->setAutoDefault(false);
     connect(m_resetButton, &QPushButton::clicked, this, [this] { resetTapped(); });
@@ -81,8 +82,8 @@ void SettingsWindowController::buildLayout() {
     stack->addWidget(enableSection());
     stack->addWidget(horizontalDivider());
     stack->addWidget(header, 0, Qt::AlignLeft);
-    stack->addWidget(colorRow(QStringLiteral("Background"), m_bgWell, m_bgHexField));
-    stack->addWidget(colorRow(QStringLiteral("Text"), m_fgWell, m_fgHexField));
+    stack->addWidget(colorRow(tr("Background"), m_bgWell, m_bgHexField));
+    stack->addWidget(colorRow(tr("Text"), m_fgWell, m_fgHexField));
     stack->addWidget(fontRow());
     stack->addWidget(sizeRow());
     stack->addWidget(preview());
@@ -91,9 +92,9 @@ void SettingsWindowController::buildLayout() {
     stack->addStretch(1);
 
     // Tab goes through the controls as they are laid out: top to bottom, left to right.
-    const std::array<QWidget*, 9> tabOrder = {m_enabledSwitch, m_bgWell,      m_bgHexField,
-                                              m_fgWell,        m_fgHexField,  m_chooseFontButton,
-                                              m_sizeField,     m_sizeStepper, m_resetButton};
+    const std::array<QWidget*, 8> tabOrder = {m_enabledSwitch, m_bgWell,     m_bgHexField,
+                                              m_fgWell,        m_fgHexField, m_chooseFontButton,
+                                              m_sizeBox,       m_resetButton};
     for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
@@ -101,14 +102,26 @@ void SettingsWindowController::buildLayout() {
             [this](const QColor& colour) { bgChanged(colour); });
     connect(m_fgWell, &ColorButton::colorPicked, this,
             [this](const QColor& colour) { fgChanged(colour); });
+    connect(m_bgWell, &ColorButton::colorPreviewed, this,
+            [this](const QColor& colour) { wellPreviewed(colour, m_bgHexField); });
+    connect(m_fgWell, &ColorButton::colorPreviewed, this,
+            [this](const QColor& colour) { wellPreviewed(colour, m_fgHexField); });
+    connect(m_bgWell, &ColorButton::colorPickCancelled, this,
+            [this] { wellCancelled(m_bgWell, m_bgHexField); });
+    connect(m_fgWell, &ColorButton::colorPickCancelled, this,
+            [this] { wellCancelled(m_fgWell, m_fgHexField); });
     connect(m_bgHexField, &QLineEdit::editingFinished, this, [this] { bgHexChanged(); });
     connect(m_fgHexField, &QLineEdit::editingFinished, this, [this] { fgHexChanged(); });
+    connect(m_bgHexField, &QLineEdit::textEdited, this,
+            [this] { hexEdited(m_bgHexField, m_bgWell, &TooltipStyle::setBackground); });
+    connect(m_fgHexField, &QLineEdit::textEdited, this,
+            [this] { hexEdited(m_fgHexField, m_fgWell, &TooltipStyle::setForeground); });
 }
 
 QLabel* SettingsWindowController::writeFailedLine() {
     m_writeFailedLabel->setFont(systemFont(12));
     m_writeFailedLabel->setWordWrap(true);
-    setTextColour(m_writeFailedLabel, QColor(0xc0, 0x1c, 0x28));
+    setTextColour(m_writeFailedLabel, invalidEntryColour);
     m_writeFailedLabel->hide();
     return m_writeFailedLabel;
 }
@@ -151,7 +164,7 @@ QWidget* SettingsWindowController::enableSection() {
 QWidget* SettingsWindowController::enableRow() {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 12);
-    auto* label = new QLabel(QStringLiteral("Show tooltip on selection"), row);
+    auto* label = new QLabel(tr("Show tooltip on selection"), row);
     label->setFont(systemFont(13));
     label->setBuddy(m_enabledSwitch);
     m_enabledSwitch->setAccessibleName(label->text());
@@ -169,11 +182,12 @@ QWidget* SettingsWindowController::colorRow(const QString& captionText, ColorBut
     auto* layout = rowLayout(row, 12);
     QLabel* label = caption(captionText);
     well->setFixedSize(44, 26);
-    well->setAccessibleName(captionText + QStringLiteral(" colour"));
+    well->setAccessibleName(tr("%1 colour").arg(captionText));
     hexField->setFont(monospacedFont(12));
     hexField->setPlaceholderText(QStringLiteral("#RRGGBB"));
     hexField->setFixedWidth(hexFieldWidth);
-    hexField->setAccessibleName(captionText + QStringLiteral(" colour as hex"));
+    hexField->setAccessibleName(tr("%1 colour as hex").arg(captionText));
+    markHexEntry(hexField, true);
     label->setBuddy(hexField);
     layout->addWidget(label);
     layout->addWidget(well);
@@ -186,16 +200,16 @@ QWidget* SettingsWindowController::fontRow() {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 12);
     m_fontLabel->setFont(systemFont(12));
-    m_chooseFontButton = new QPushButton(QStringLiteral("Choose\u2026"), row);
+    m_chooseFontButton = new QPushButton(tr("Choose\u2026"), row);
     m_chooseFontButton->setFont(systemFont(13));
     m_chooseFontButton->setAutoDefault(false);
     // The visible text only says "Choose…"; a screen reader also needs what is chosen.
-    m_chooseFontButton->setAccessibleName(QStringLiteral("Choose the tooltip font"));
+    m_chooseFontButton->setAccessibleName(tr("Choose the tooltip font"));
     m_chooseFontButton->setAccessibleDescription(
-        QStringLiteral("Opens a font dialog for the font and size of the tooltip"));
-    m_chooseFontButton->setToolTip(QStringLiteral("Choose the tooltip font"));
+        tr("Opens a font dialog for the font and size of the tooltip"));
+    m_chooseFontButton->setToolTip(tr("Choose the tooltip font"));
     connect(m_chooseFontButton, &QPushButton::clicked, this, [this] { chooseFontTapped(); });
-    layout->addWidget(caption(QStringLiteral("Font")));
+    layout->addWidget(caption(tr("Font")));
     layout->addWidget(m_fontLabel, 1);
     layout->addWidget(m_chooseFontButton);
     return row;
@@ -204,27 +218,27 @@ QWidget* SettingsWindowController::fontRow() {
 QWidget* SettingsWindowController::sizeRow() {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 8);
-    QLabel* label = caption(QStringLiteral("Size"));
-    label->setBuddy(m_sizeField);
-    m_sizeField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_sizeField->setFixedWidth(sizeFieldWidth);
-    m_sizeField->setFont(systemFont(13));
-    m_sizeField->setValidator(new QIntValidator(static_cast<int>(smallestSize),
-                                                static_cast<int>(largestSize), m_sizeField));
-    m_sizeField->setAccessibleName(QStringLiteral("Font size"));
-    m_sizeField->installEventFilter(this);
-    m_sizeStepper->setRange(smallestSize, largestSize);
-    m_sizeStepper->setIncrement(1);
-    m_sizeStepper->setFixedHeight(m_sizeField->sizeHint().height());
-    m_sizeStepper->setAccessibleName(QStringLiteral("Font size stepper"));
-    m_sizeStepper->setAccessibleDescription(
-        QStringLiteral("Raises or lowers the font size by one point"));
-    connect(m_sizeField, &QLineEdit::editingFinished, this, [this] { sizeFieldChanged(); });
-    connect(m_sizeStepper, &Stepper::valueChanged, this,
-            [this](double points) { sizeStepperChanged(points); });
+    QLabel* label = caption(tr("Size"));
+    label->setBuddy(m_sizeBox);
+    // The platform's spin box: one Tab stop that a screen reader knows as a spin button with
+    // its value and range, arrows and Up and Down keys included.
+    m_sizeBox->setRange(static_cast<int>(smallestSize), static_cast<int>(largestSize));
+    m_sizeBox->setSingleStep(1);
+    m_sizeBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sizeBox->setFixedWidth(sizeBoxWidth);
+    m_sizeBox->setFont(systemFont(13));
+    // A size is taken when it is complete: at Return, on leaving the box, or by a step.
+    m_sizeBox->setKeyboardTracking(false);
+    m_sizeBox->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    m_sizeBox->setAccessibleName(tr("Font size"));
+    m_sizeBox->setAccessibleDescription(tr("The tooltip's font size in points, from %1 to %2")
+                                            .arg(static_cast<int>(smallestSize))
+                                            .arg(static_cast<int>(largestSize)));
+    m_sizeBox->installEventFilter(this);
+    connect(m_sizeBox, &QSpinBox::valueChanged, this,
+            [this](int points) { sizeBoxChanged(points); });
     layout->addWidget(label);
-    layout->addWidget(m_sizeField);
-    layout->addWidget(m_sizeStepper);
+    layout->addWidget(m_sizeBox);
     layout->addStretch(1);
     return row;
 }
@@ -242,6 +256,22 @@ QWidget* SettingsWindowController::preview() {
     m_previewLabel->setAlignment(Qt::AlignCenter);
     m_previewLabel->setTextFormat(Qt::PlainText);
     return m_previewContainer;
+}
+
+void SettingsWindowController::markHexEntry(QLineEdit* hexField, bool valid) {
+    const QString forms = tr("A colour as #RGB, #RRGGBB or #RRGGBBAA, with or without the #; "
+                             "it applies as you type.");
+    const QString description = valid ? forms : tr("Not a colour.") + QLatin1Char(' ') + forms;
+    if (hexField->property("invalidEntry").toBool() == !valid &&
+        hexField->accessibleDescription() == description)
+        return;
+    hexField->setProperty("invalidEntry", !valid);
+    hexField->setAccessibleDescription(description);
+    hexField->setToolTip(description);
+    QPalette palette = m_window->palette();
+    if (!valid)
+        palette.setColor(QPalette::Text, invalidEntryColour);
+    hexField->setPalette(palette);
 }
 
 void SettingsWindowController::fitWindowToContent() {

@@ -5,7 +5,6 @@
 #include "ui/RoundedBox.h"
 #include "ui/SettingsWindowController.h"
 #include "ui/SettingsWindowMetrics.h"
-#include "ui/Stepper.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/TooltipStyle.h"
 
@@ -23,6 +22,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -44,11 +44,6 @@ QString displayName(const QFont& font) {
     return info.family() + QLatin1Char(' ') + style;
 }
 
-// Whole numbers, as the size field shows them: halves go to the even neighbour.
-QString sizeText(double points) {
-    return QString::number(std::nearbyint(points), 'f', 0);
-}
-
 } // namespace
 
 // ---- Presenting the stored preferences
@@ -59,39 +54,78 @@ void SettingsWindowController::loadInitialValues() {
     const QColor foreground = TooltipStyle::foreground(m_preferences);
     m_bgWell->setColor(background);
     m_fgWell->setColor(foreground);
-    m_bgHexField->setText(HexColor::text(background));
-    m_fgHexField->setText(HexColor::text(foreground));
-    m_bgHexField->setModified(false);
-    m_fgHexField->setModified(false);
+    showHex(m_bgHexField, background);
+    showHex(m_fgHexField, foreground);
     showSize(m_preferences.tooltipFontSize());
     updateFontLabel();
 }
 
+void SettingsWindowController::reloadChangedValues() {
+    const bool enabled = m_preferences.tooltipEnabled();
+    if (m_enabledSwitch->isChecked() != enabled)
+        m_enabledSwitch->setChecked(enabled);
+    reloadColourRow(m_bgWell, m_bgHexField, TooltipStyle::background(m_preferences));
+    reloadColourRow(m_fgWell, m_fgHexField, TooltipStyle::foreground(m_preferences));
+    const double size = m_preferences.tooltipFontSize();
+    if (m_sizeBox->value() != std::nearbyint(size))
+        showSize(size);
+    updateFontLabel();
+    refreshPreview();
+}
+
+void SettingsWindowController::reloadColourRow(ColorButton* well, QLineEdit* hexField,
+                                               const QColor& stored) {
+    if (well->isPicking() || well->color().rgba64() == stored.rgba64())
+        return;
+    well->setColor(stored);
+    showHex(hexField, stored);
+}
+
 void SettingsWindowController::refreshPreview() {
-    m_previewPill->setFillColor(TooltipStyle::background(m_preferences));
-    setTextColour(m_previewLabel, TooltipStyle::foreground(m_preferences));
-    m_previewLabel->setFont(TooltipStyle::font(m_preferences));
-    m_previewPill->adjustSize();
-    // The backdrop grows with a large font, so the pill is never cut off; the window follows.
-    const QSize pill = m_previewPill->sizeHint();
-    m_previewContainer->setFixedHeight(std::max(previewHeight, pill.height() + 2 * previewPadding));
-    m_previewContainer->setMinimumWidth(pill.width() + 2 * previewPadding);
+    // The wells hold the stored colours, or the one being chosen in a colour dialog.
+    m_previewPill->setFillColor(m_bgWell->color());
+    setTextColour(m_previewLabel, m_fgWell->color());
+    showPreviewFont(shownFont());
     m_previewContainer->centreChildren();
     fitWindowToContent();
+}
+
+// The window keeps its size at every font size: a pill too large for the backdrop is shown
+// scaled down to fit, and says so to a screen reader and in its tooltip.
+void SettingsWindowController::showPreviewFont(const QFont& font) {
+    const QSize room(previewWidth - 2 * previewPadding, previewHeight - 2 * previewPadding);
+    QFont shown = font;
+    m_previewLabel->setFont(shown);
+    // Text does not scale exactly with its point size (hinting, whole pixels): shrink again
+    // until it fits, a few times at most.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QSize pill = m_previewPill->sizeHint();
+        if (pill.width() <= room.width() && pill.height() <= room.height())
+            break;
+        const double scale =
+            std::min(double(room.width()) / pill.width(), double(room.height()) / pill.height());
+        shown.setPointSizeF(std::max(1.0, shown.pointSizeF() * std::min(scale, 0.97)));
+        m_previewLabel->setFont(shown);
+    }
+    m_previewPill->adjustSize();
+    const int percent = qRound(100.0 * shown.pointSizeF() / font.pointSizeF());
+    const QString note =
+        percent < 100 ? tr("Shown at %1% of its size to fit the window").arg(percent) : QString();
+    m_previewContainer->setToolTip(note);
+    m_previewContainer->setAccessibleDescription(note);
 }
 
 void SettingsWindowController::updateFontLabel() {
     const QFont font = TooltipStyle::font(m_preferences);
     const QString size = QString::number(std::trunc(font.pointSizeF()), 'f', 0);
-    m_fontLabel->setText(displayName(font) + QStringLiteral(" \u00B7 ") + size +
-                         QStringLiteral("pt"));
+    m_fontLabel->setText(tr("%1 \u00B7 %2pt").arg(displayName(font), size));
+    m_fontLabel->setAccessibleName(tr("Tooltip font: %1").arg(m_fontLabel->text()));
 }
 
-// Shows the size unchanged, even outside the 8 to 36 that the controls offer.
+// In whole points, as the size box shows them: halves go to the even neighbour.
 void SettingsWindowController::showSize(double points) {
-    m_sizeField->setText(sizeText(points));
-    m_sizeField->setModified(false);
-    m_sizeStepper->setValue(points);
+    const QSignalBlocker quiet(m_sizeBox);
+    m_sizeBox->setValue(static_cast<int>(std::nearbyint(points)));
 }
 
 } // namespace stamplet

@@ -17,9 +17,12 @@ inline const QString previewText = QStringLiteral("2025-01-01T00:00:00Z");
 inline constexpr QSize initialContentSize(440, 360);
 inline constexpr int captionWidth = 110;
 inline constexpr int hexFieldWidth = 108;
-inline constexpr int sizeFieldWidth = 56;
+inline constexpr int sizeBoxWidth = 80;
 inline constexpr int previewHeight = 56;
+inline constexpr int previewWidth = initialContentSize.width() - 48; // the window's inner width
 inline constexpr int previewPadding = 8; // the least room around the pill in the backdrop
+// The red of a refused entry and of a failed write.
+inline const QColor invalidEntryColour(0xc0, 0x1c, 0x28);
 inline constexpr double smallestSize = Preferences::smallestFontSize;
 inline constexpr double largestSize = Preferences::largestFontSize;
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # "Settings…" in the tray menu opens the one settings window, a change made there lands in the
-# settings file at once, and after closing, the command brings back the same window; a FIFO in
-# place of the settings file blocks nothing.
+# settings file at once, a change made in the file shows in the window, and after closing, the
+# command brings back the same window; a FIFO in place of the settings file blocks nothing.
 source "$(dirname "$0")/lib.sh"
 require_tools import convert
 
@@ -77,17 +77,24 @@ wait_for 10 shows_colour "$window" '#102030' || fail "the well and preview do no
 choose_settings
 [ "$(settings_windows)" = "$window" ] || fail "a second window appeared: $(settings_windows)"
 
-# Ctrl+W closes the window. Meanwhile the colour goes from the file; choosing the command shows
-# the same window with the same contents (it is not rebuilt from the file), though X11 gives it
-# a new window id.
+# The file edited by hand while the window is open: the window shows the new colour.
+grep -qx 'tooltipBackgroundColor=#102030' "$settings_file" ||
+    fail "the colour was not stored as hex text: $(cat "$settings_file")"
+sed -i 's/^tooltipBackgroundColor=.*/tooltipBackgroundColor=#204060/' "$settings_file"
+wait_for 10 shows_colour "$window" '#204060' || fail "the open window did not show the file's new colour"
+
+# Ctrl+W closes the window. Meanwhile the colour is edited in the file again; choosing the
+# command shows the same window (though X11 gives it a new window id) with the file's contents.
 xdotool key ctrl+w
 wait_for 10 test -z "$(settings_windows)" || fail "Ctrl+W did not close the window"
-sed -i '/^tooltipBackgroundColor=/d' "$settings_file"
+sed -i 's/^tooltipBackgroundColor=.*/tooltipBackgroundColor=#306090/' "$settings_file"
 choose_settings
 wait_for 10 settings_window_is_open || fail "the settings window did not come back"
 window=$(settings_windows)
 [ "$(wc -w <<<"$window")" = 1 ] || fail "more than one settings window: $window"
-wait_for 10 shows_colour "$window" '#102030' || fail "the window came back with other contents"
+wait_for 10 shows_colour "$window" '#306090' || fail "the window came back without the file's colour"
+! grep -q 'Negative sizes' "$E2E_TMP/stamplet.err" ||
+    fail "Qt warned about the window's layout: $(cat "$E2E_TMP/stamplet.err")"
 
 # A FIFO in place of the settings file: the change typed now cannot be stored, and the program
 # does not wait on the FIFO for a writer; the tray menu still opens, and the FIFO stays.

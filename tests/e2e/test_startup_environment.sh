@@ -25,6 +25,13 @@ expect_one_line_and_status_1 "wayland with a named display that is not there" \
     -u DISPLAY WAYLAND_DISPLAY=wayland-9 QT_QPA_PLATFORM=wayland
 expect_one_line_and_status_1 "a list of platforms, none reachable" \
     'no X11 display (DISPLAY is not set)' -u DISPLAY QT_QPA_PLATFORM='wayland;xcb'
+# Nothing asked for and no display of either kind: the line names both kinds of session.
+expect_one_line_and_status_1 "no display at all" \
+    'cannot open the X11 display and no Wayland display is set; Stamplet needs an X11 or a Wayland session (DISPLAY or WAYLAND_DISPLAY)\.$' \
+    -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+expect_one_line_and_status_1 "a Wayland display that is not there" \
+    'cannot open the X11 display nor use the Wayland display wayland-9; Stamplet needs an X11 or a Wayland session' \
+    -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=wayland-9
 
 # No session bus: DBUS_SESSION_BUS_ADDRESS is unset (lib.sh) and the runtime directory has no
 # bus socket, which is where libdbus would otherwise autolaunch one.

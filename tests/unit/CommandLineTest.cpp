@@ -29,6 +29,14 @@ Outcome run(std::vector<std::string> arguments, const std::string& input = {}) {
     return {status, out.str(), err.str()};
 }
 
+std::string repeated(std::string_view part, std::size_t times) {
+    std::string whole;
+    whole.reserve(part.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        whole += part;
+    return whole;
+}
+
 bool isOneLine(const std::string& text) {
     return !text.empty() && text.back() == '\n' && text.find('\n') == text.size() - 1;
 }
@@ -174,6 +182,32 @@ TEST(CommandLineTest, DecodeStandardInputLineByLine) {
         EXPECT_EQ(outcome.status, status);
         EXPECT_EQ(outcome.out, output);
         EXPECT_EQ(outcome.err, "");
+    }
+}
+
+// A CR right before the LF belongs to the line end (CRLF files) and is not part of the text that
+// JSON echoes; any other CR is text.
+TEST(CommandLineTest, DecodeDropsTheCarriageReturnOfACrLfLineEnd) {
+    const StdinCase cases[] = {
+        StdinCase{"crlf", "1700000000\r\n", "1700000000", 0},
+        StdinCase{"unrecognisedCrlf", "abc\r\n", "abc", 1},
+        StdinCase{"onlyTheLastCr", "abc\r\r\n", "abc\\r", 1},
+        StdinCase{"crInside", "a\rb\n", "a\\rb", 1},
+        StdinCase{"loneCrLine", "\r\n", "", 1},
+        StdinCase{"lastLineWithoutLineFeedKeepsItsCr", "abc\r", "abc\\r", 1},
+        // Lines of "x" up to where the first read ends: within the last line, and between its
+        // CR and its LF.
+        StdinCase{"lineAcrossTwoReads",
+                  repeated("x\n", ((std::size_t{1} << 18) - 2) / 2) + "abc\r\n", "abc", 1},
+        StdinCase{"crAndLfInTwoReads",
+                  repeated("x\n", ((std::size_t{1} << 18) - 4) / 2) + "abc\r\n", "abc", 1},
+    };
+    for (const auto& [name, input, echoed, status] : cases) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = run({"decode", "--format=json"}, input);
+        EXPECT_EQ(outcome.status, status);
+        const std::string lastLine = outcome.out.substr(outcome.out.rfind("{\"input\""));
+        EXPECT_EQ(lastLine.substr(0, lastLine.find(',')), "{\"input\":\"" + echoed + "\"");
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(PreferencesTest, FontSizeKeepsToEightToThirtySixAndFallsBackWhenNotAboveZ
 TEST_F(PreferencesTest, ValuesOfTheWrongKindReadAsDefaults) {
     store.values["tooltipEnabled"] = std::string("false");
     store.values["tooltipBackgroundColor"] = 1.5;
-    store.values["tooltipTextColor"] = std::string("#FF0000");
+    store.values["tooltipTextColor"] = std::string("red");
     store.values["tooltipFontName"] = FakeSettingsStore::Bytes{'D', 'e', 'j', 'a'};
     store.values["tooltipFontSize"] = std::string("12");
     expectAllDefaults();
@@ -73,16 +73,54 @@ TEST_F(PreferencesTest, EnabledFlagRoundTrips) {
     EXPECT_TRUE(preferences.tooltipEnabled());
 }
 
-TEST_F(PreferencesTest, ColoursAreStoredInQtsByteFormAndReadBack) {
+TEST_F(PreferencesTest, ColoursAreStoredAsHexTextAndReadBack) {
     const RgbaColor colour{10 / 255.0, 20 / 255.0, 30 / 255.0, 128 / 255.0};
     EXPECT_TRUE(preferences.setTooltipBackground(colour));
     EXPECT_TRUE(preferences.setTooltipForeground({1, 1, 1, 1}));
-    EXPECT_EQ(store.bytesValue("tooltipBackgroundColor"), StoredColor::encode(colour));
+    EXPECT_EQ(store.stringValue("tooltipBackgroundColor"), "#0A141E80");
+    EXPECT_EQ(store.stringValue("tooltipTextColor"), "#FFFFFF");
+    EXPECT_EQ(preferences.tooltipBackground(), colour);
     EXPECT_EQ(preferences.tooltipBackground().sl_hexString(), "#0A141E80");
     EXPECT_EQ(preferences.tooltipForeground(), (RgbaColor{1, 1, 1, 1}));
     // The two keys are apart.
     EXPECT_TRUE(preferences.setTooltipForeground({0, 0, 1, 1}));
     EXPECT_EQ(preferences.tooltipBackground().sl_hexString(), "#0A141E80");
+}
+
+// A colour written by hand reads in every form the hex field takes; other text reads as the
+// default and stays as it is.
+TEST_F(PreferencesTest, ColoursReadFromEveryHexForm) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> hex; // nothing: the default
+    };
+    const Case cases[] = {
+        {"#FF0000", "#FF0000"},       {"ff0000", "#FF0000"},    {"#f00", "#FF0000"},
+        {" #FF000080 ", "#FF000080"}, {"#FF0000FF", "#FF0000"}, {"red", std::nullopt},
+        {"#FF00", std::nullopt},      {"", std::nullopt},       {"#GG0000", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        store.values["tooltipBackgroundColor"] = std::string(c.text);
+        store.values["tooltipTextColor"] = std::string(c.text);
+        const int writesBefore = store.writes;
+        EXPECT_EQ(preferences.tooltipBackground().sl_hexString(),
+                  c.hex.value_or(Preferences::defaultBackground.sl_hexString()))
+            << c.text;
+        EXPECT_EQ(preferences.tooltipForeground().sl_hexString(),
+                  c.hex.value_or(Preferences::defaultForeground.sl_hexString()))
+            << c.text;
+        EXPECT_EQ(store.stringValue("tooltipTextColor"), c.text);
+        EXPECT_EQ(store.writes, writesBefore);
+    }
+}
+
+// Earlier versions kept colours in Qt's byte form; such a value still reads.
+TEST_F(PreferencesTest, ColoursInTheByteFormOfEarlierVersionsStillRead) {
+    const RgbaColor colour{10 / 255.0, 20 / 255.0, 30 / 255.0, 128 / 255.0};
+    store.values["tooltipBackgroundColor"] = StoredColor::encode(colour);
+    EXPECT_EQ(preferences.tooltipBackground().sl_hexString(), "#0A141E80");
+    EXPECT_TRUE(preferences.setTooltipBackground(preferences.tooltipBackground()));
+    EXPECT_EQ(store.stringValue("tooltipBackgroundColor"), "#0A141E80"); // rewritten as text
 }
 
 TEST_F(PreferencesTest, BytesThatAreNoColourReadAsDefaultAndStayStored) {

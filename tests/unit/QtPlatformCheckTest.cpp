@@ -29,12 +29,14 @@ const Case cases[] = {
      {"xcb", false, "", ""},
      false,
      false,
-     "no X11 display (DISPLAY is not set); Stamplet needs an X11 session (DISPLAY)"},
+     "no X11 display (DISPLAY is not set); Stamplet needs an X11 or a Wayland session (DISPLAY "
+     "or WAYLAND_DISPLAY)"},
     {"DisplayUnreachable",
      {"xcb", false, ":7", ""},
      false,
      false,
-     "cannot open the X11 display :7; Stamplet needs an X11 session (DISPLAY)"},
+     "cannot open the X11 display :7; Stamplet needs an X11 or a Wayland session (DISPLAY or "
+     "WAYLAND_DISPLAY)"},
     {"WaylandAskedWithoutCompositor",
      {"wayland", true, "", ""},
      true,

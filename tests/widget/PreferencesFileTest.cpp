@@ -107,8 +107,8 @@ TEST_F(PreferencesFileTest, SettingsLiveInOneIniFile) {
 }
 
 // A file as earlier versions wrote it, colours as QColor's own data-stream bytes (the text
-// colour in HSV, as a colour dialog may hand it over), reads as it was meant; the colours
-// this version writes are the same bytes that version wrote for them.
+// colour in HSV, as a colour dialog may hand it over), reads as it was meant; a colour this
+// version writes replaces its bytes with hex text, and the other keys stay as they were.
 TEST_F(PreferencesFileTest, FileWrittenByEarlierVersionsKeepsWorkingBothWays) {
     const QByteArray earlier =
         "[General]\n"
@@ -127,18 +127,32 @@ TEST_F(PreferencesFileTest, FileWrittenByEarlierVersionsKeepsWorkingBothWays) {
     EXPECT_EQ(QFontInfo(font).styleName(), "Bold");
 
     TooltipStyle::setForeground(preferences, QColor(10, 20, 30, 128));
-    TooltipStyle::setBackground(preferences, defaultBackground());
     const QByteArray now = file.read();
-    EXPECT_TRUE(now.contains("tooltipTextColor=@ByteArray(\\x1\\x80\\x80\\n\\n\\x14\\x14"
-                             "\\x1e\\x1e\\0\\0)\n"))
-        << now.constData();
+    EXPECT_TRUE(now.contains("tooltipTextColor=#0A141E80\n")) << now.constData();
     EXPECT_TRUE(now.contains(earlier.split('\n')[1])) << now.constData();
-    // Read as earlier versions did: the value's bytes through QColor's stream operator.
-    QDataStream stream(stored("tooltipTextColor").toByteArray());
-    stream.setVersion(QDataStream::Qt_6_0);
-    QColor colour;
-    stream >> colour;
-    EXPECT_EQ(colour, QColor(10, 20, 30, 128));
+    EXPECT_EQ(TooltipStyle::foreground(preferences), QColor(10, 20, 30, 128));
+    EXPECT_EQ(TooltipStyle::background(preferences), defaultBackground());
+}
+
+// Colours written by hand read in each form the hex field takes, quoted or not, as the file
+// shows them from now on.
+TEST_F(PreferencesFileTest, HandWrittenHexColoursRead) {
+    struct Case {
+        const char* line;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"#FF0000", qRgb(255, 0, 0)},          {"#ff0000", qRgb(255, 0, 0)},
+        {"FF0000", qRgb(255, 0, 0)},           {"#0F0", qRgb(0, 255, 0)},
+        {"\"#0000FF\"", qRgb(0, 0, 255)},      {"#FF000080", qRgba(255, 0, 0, 128)},
+        {" #102030 ", qRgb(0x10, 0x20, 0x30)},
+    };
+    for (const Case& c : cases) {
+        file.write(QByteArray("[General]\ntooltipBackgroundColor=") + c.line +
+                   "\ntooltipTextColor=" + c.line + "\n");
+        EXPECT_EQ(TooltipStyle::background(preferences).rgba(), c.expected) << c.line;
+        EXPECT_EQ(TooltipStyle::foreground(preferences).rgba(), c.expected) << c.line;
+    }
 }
 
 // However a size or a flag was written into the file by hand, it reads within the range, and
@@ -174,7 +188,7 @@ TEST_F(PreferencesFileTest, HandWrittenSizesAndFlagsReadAsValuesOfTheirKindOrDef
 }
 
 TEST_F(PreferencesFileTest, ColourOrFontKeysHoldingTextOfAnotherKindReadAsDefaults) {
-    file.write("[General]\ntooltipBackgroundColor=#FF0000\ntooltipTextColor=red\n"
+    file.write("[General]\ntooltipBackgroundColor=#FF00\ntooltipTextColor=red\n"
                "tooltipFontName=@ByteArray(DejaVu Serif)\n");
     expectAllDefaults(preferences);
 }

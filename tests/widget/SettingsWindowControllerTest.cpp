@@ -4,15 +4,17 @@
 #include "platform/qt/QSettingsStore.h"
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
+#include "ui/HexColor.h"
 #include "ui/RoundedBox.h"
-#include "ui/Stepper.h"
 #include "ui/TooltipStyle.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -22,6 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -88,6 +93,27 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
+    static void typeAndCommit(QAbstractSpinBox* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Clicks the spin box's up or down arrow.
+    static void clickArrow(QSpinBox* box, QStyle::SubControl arrow) {
+        QStyleOptionSpinBox option;
+        option.initFrom(box);
+        option.subControls = QStyle::SC_All;
+        option.buttonSymbols = box->buttonSymbols();
+        option.frame = box->hasFrame();
+        option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+        const QRect rect = box->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, box);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton, {}, rect.center());
+    }
+
     static QListView* fontListHolding(QFontDialog* dialog, const QString& entry) {
         for (QListView* list : dialog->findChildren<QListView*>()) {
             if (!list->model()
@@ -110,6 +136,19 @@ protected:
         list->setCurrentIndex(index);
     }
 
+    // Presses OK or Cancel in a dialog, as a click there would.
+    static void press(QDialog* dialog, QDialogButtonBox::StandardButton which) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* button = buttons->button(which);
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    // The font dialog's changes as the user makes them, with what the dialog does between two
+    // clicks (selecting a style it prefers) done.
+    static void settle() { QCoreApplication::processEvents(); }
+
     // A control of the window, found by its object name as Qt tests and tools find widgets.
     template <typename Control> Control* control(const char* name) const {
         auto* found = controller->window()->findChild<Control*>(QLatin1String(name));
@@ -124,8 +163,7 @@ protected:
     QLineEdit* backgroundHexField() const { return control<QLineEdit>("backgroundHexField"); }
     QLineEdit* textHexField() const { return control<QLineEdit>("textHexField"); }
     ElidedLabel* fontLabel() const { return control<ElidedLabel>("fontLabel"); }
-    QLineEdit* sizeField() const { return control<QLineEdit>("sizeField"); }
-    Stepper* sizeStepper() const { return control<Stepper>("sizeStepper"); }
+    QSpinBox* sizeBox() const { return control<QSpinBox>("sizeSpinBox"); }
     RoundedBox* previewContainer() const { return control<RoundedBox>("previewContainer"); }
     RoundedBox* previewPill() const { return control<RoundedBox>("previewPill"); }
     QLabel* previewLabel() const { return control<QLabel>("previewLabel"); }
@@ -145,17 +183,16 @@ protected:
         EXPECT_EQ(textWell()->color(), QColor(Qt::black));
         EXPECT_EQ(backgroundHexField()->text(), "#5EEBD4F5");
         EXPECT_EQ(textHexField()->text(), "#000000");
-        EXPECT_EQ(sizeField()->text(), "11");
-        EXPECT_EQ(sizeStepper()->value(), 11.0);
+        EXPECT_EQ(sizeBox()->text(), "11");
+        EXPECT_EQ(sizeBox()->value(), 11);
         EXPECT_EQ(fontLabel()->text(), defaultFontLabel("11"));
     }
 
-    // The preview shows the whole pill at any size, however large: the backdrop and the window
-    // grow with it, and shrink back.
+    // The preview shows the whole pill at any size, with room around it in the backdrop.
     void expectWholePreviewInTheWindow() const {
         QWidget* window = controller->window();
         const QRect pill = previewPill()->geometry();
-        EXPECT_TRUE(previewContainer()->rect().contains(pill))
+        EXPECT_TRUE(previewContainer()->rect().adjusted(8, 8, -8, -8).contains(pill))
             << pill.width() << "x" << pill.height() << " in " << previewContainer()->width() << "x"
             << previewContainer()->height();
         const QRect container(previewContainer()->mapTo(window, QPoint(0, 0)),
@@ -206,11 +243,11 @@ TEST_F(SettingsWindowControllerTest, LayoutHasTheRowsCaptionsAndSizes) {
     EXPECT_EQ(textWell()->size(), QSize(44, 26));
     EXPECT_EQ(backgroundHexField()->width(), 108);
     EXPECT_EQ(backgroundHexField()->placeholderText(), "#RRGGBB");
-    EXPECT_EQ(sizeField()->width(), 56);
+    EXPECT_EQ(sizeBox()->width(), 80);
     EXPECT_EQ(previewContainer()->height(), 56);
     EXPECT_EQ(previewContainer()->width(), 440 - 48);
-    EXPECT_EQ(sizeStepper()->minimum(), 8.0);
-    EXPECT_EQ(sizeStepper()->maximum(), 36.0);
+    EXPECT_EQ(sizeBox()->minimum(), 8);
+    EXPECT_EQ(sizeBox()->maximum(), 36);
 
     // The pill is the label's natural size plus 10 by 5 on each side, centred in the backdrop.
     const QSize labelSize = previewLabel()->sizeHint();
@@ -222,20 +259,20 @@ TEST_F(SettingsWindowControllerTest, StoredSizesAreShownUnclamped) {
     struct Case {
         std::optional<double> stored;
         QString field;
-        double stepper;
+        int box;
         QString label;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {{std::nullopt, "11", 11, "11"}, {0, "11", 11, "11"},
                           {-5, "11", 11, "11"},           {nan, "11", 11, "11"},
-                          {48, "36", 36, "36"},           {12.5, "12", 12.5, "12"},
-                          {12.7, "13", 12.7, "12"},       {0.5, "8", 8, "8"}};
+                          {48, "36", 36, "36"},           {12.5, "12", 12, "12"},
+                          {12.7, "13", 13, "12"},         {0.5, "8", 8, "8"}};
     for (const Case& sample : cases) {
         if (sample.stored)
             preferences.setTooltipFontSize(*sample.stored);
         open();
-        EXPECT_EQ(sizeField()->text(), sample.field);
-        EXPECT_EQ(sizeStepper()->value(), sample.stepper);
+        EXPECT_EQ(sizeBox()->text(), sample.field);
+        EXPECT_EQ(sizeBox()->value(), sample.box);
         EXPECT_TRUE(fontLabel()->text().endsWith(QStringLiteral(" \u00B7 ") + sample.label + "pt"))
             << fontLabel()->text().toStdString();
     }
@@ -264,8 +301,9 @@ TEST_F(SettingsWindowControllerTest, SwitchStoresTheFlagAndNothingElse) {
     EXPECT_TRUE(preferences.tooltipEnabled());
 }
 
-TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
-    open();
+TEST_F(SettingsWindowControllerTest, ColourDialogPreviewsWhileOpenAndStoresOnOk) {
+    SettingsWindowController& c = open();
+    c.showWindow();
     QTest::mouseClick(backgroundWell(), Qt::LeftButton);
     QColorDialog* dialog = backgroundWell()->colorDialog();
     ASSERT_NE(dialog, nullptr);
@@ -273,39 +311,160 @@ TEST_F(SettingsWindowControllerTest, PickingInTheColourDialogAppliesAtOnce) {
     EXPECT_FALSE(dialog->isModal());
     EXPECT_TRUE(dialog->testOption(QColorDialog::ShowAlphaChannel));
     EXPECT_EQ(dialog->currentColor().rgba(), defaultBackground().rgba()); // 8 bits a channel
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+        ASSERT_NE(buttons->button(which), nullptr);
+        EXPECT_TRUE(buttons->button(which)->isVisible());
+        EXPECT_FALSE(buttons->button(which)->size().isEmpty());
+    }
 
     const QColor picked(10, 20, 30, 128);
     dialog->setCurrentColor(picked); // what dragging in the dialog reports
-    EXPECT_EQ(TooltipStyle::background(preferences), picked);
     EXPECT_EQ(backgroundWell()->color(), picked);
     EXPECT_EQ(backgroundHexField()->text(), "#0A141E80");
     EXPECT_EQ(previewPill()->fillColor(), picked);
+    EXPECT_FALSE(stored("tooltipBackgroundColor").isValid()) << "not before OK";
     EXPECT_TRUE(dialog->isVisible()); // still open for more changes
 
     dialog->setCurrentColor(QColor::fromHsv(120, 255, 255));
-    EXPECT_EQ(TooltipStyle::background(preferences).rgba(), qRgb(0, 255, 0));
     EXPECT_EQ(backgroundHexField()->text(), "#00FF00");
+    press(dialog, QDialogButtonBox::Ok);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(TooltipStyle::background(preferences).rgba(), qRgb(0, 255, 0));
+    EXPECT_EQ(previewPill()->fillColor().rgba(), qRgb(0, 255, 0));
 
     // The text row is untouched.
     EXPECT_FALSE(stored("tooltipTextColor").isValid());
     EXPECT_EQ(textHexField()->text(), "#000000");
 }
 
-TEST_F(SettingsWindowControllerTest, RefusedHexBeepsRestoresTheTextAndStoresNothing) {
-    open();
-    for (const QString& text : {QString("#GGG"), QString("#FFFF"), QString("0xFFF"), QString()}) {
-        typeAndCommit(textHexField(), text);
-        EXPECT_EQ(textHexField()->text(), "#000000") << text.toStdString();
+// Cancel, Escape and the dialog's close button all put back the colour from before the dialog:
+// in the well, the hex field, the preview and the file.
+TEST_F(SettingsWindowControllerTest, CancellingTheColourDialogRestoresTheColour) {
+    enum class Way { cancelButton, escape, close };
+    for (const Way way : {Way::cancelButton, Way::escape, Way::close}) {
+        for (const bool background : {true, false}) {
+            config.write("[General]\ntooltipBackgroundColor=#102030\ntooltipTextColor=#405060\n");
+            SettingsWindowController& c = open();
+            c.showWindow();
+            ColorButton* well = background ? backgroundWell() : textWell();
+            QLineEdit* hexField = background ? backgroundHexField() : textHexField();
+            const QString before = background ? "#102030" : "#405060";
+            const QByteArray fileBefore = config.read();
+            QTest::mouseClick(well, Qt::LeftButton);
+            QColorDialog* dialog = well->colorDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->setCurrentColor(QColor(200, 100, 50));
+            dialog->setCurrentColor(QColor(250, 0, 0));
+            ASSERT_EQ(hexField->text(), "#FA0000");
+
+            if (way == Way::cancelButton)
+                press(dialog, QDialogButtonBox::Cancel);
+            else if (way == Way::escape)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ(HexColor::text(well->color()), before);
+            EXPECT_EQ(hexField->text(), before);
+            EXPECT_EQ(config.read(), fileBefore);
+            EXPECT_EQ(HexColor::text(previewPill()->fillColor()), "#102030");
+            EXPECT_EQ(HexColor::text(previewLabel()->palette().color(QPalette::WindowText)),
+                      "#405060");
+
+            // Opened again, the dialog starts from the colour restored.
+            QTest::mouseClick(well, Qt::LeftButton);
+            EXPECT_EQ(HexColor::text(dialog->currentColor()), before);
+            press(dialog, QDialogButtonBox::Ok); // on the colour it had: nothing to store
+            EXPECT_EQ(config.read(), fileBefore);
+        }
     }
-    EXPECT_EQ(beeps, 4);
+}
+
+// Text that is no colour stays as typed for the user to correct, marked in red and to a screen
+// reader; Return beeps, and nothing is stored.
+TEST_F(SettingsWindowControllerTest, RefusedHexIsMarkedAndKeptAndStoresNothing) {
+    open();
+    QLineEdit* field = textHexField();
+    const QColor normalText = field->palette().color(QPalette::Text);
+    int expectedBeeps = 0;
+    // None of them passes through a valid colour as it is typed.
+    for (const QString& text : {QString("#GGG"), QString("#FF"), QString("0xFFF"), QString()}) {
+        typeAndCommit(field, text);
+        EXPECT_EQ(beeps, ++expectedBeeps) << text.toStdString();
+        EXPECT_EQ(field->text(), text);
+        EXPECT_TRUE(field->property("invalidEntry").toBool()) << text.toStdString();
+        EXPECT_NE(field->palette().color(QPalette::Text), normalText);
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(field)
+                        ->text(QAccessible::Description)
+                        .startsWith(QStringLiteral("Not a colour")));
+    }
     EXPECT_FALSE(stored("tooltipTextColor").isValid());
     EXPECT_EQ(textWell()->color(), QColor(Qt::black));
+    EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText), QColor(Qt::black));
 
-    typeAndCommit(backgroundHexField(), "#12345");
-    EXPECT_EQ(beeps, 5);
-    EXPECT_EQ(backgroundHexField()->text(), "#5EEBD4F5");
+    typeAndCommit(backgroundHexField(), "#12");
+    EXPECT_EQ(beeps, ++expectedBeeps);
+    EXPECT_EQ(backgroundHexField()->text(), "#12");
     EXPECT_FALSE(stored("tooltipBackgroundColor").isValid());
     EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
+
+    // Corrected, the mark goes.
+    typeAndCommit(field, "#123");
+    EXPECT_FALSE(field->property("invalidEntry").toBool());
+    EXPECT_EQ(field->palette().color(QPalette::Text), normalText);
+    EXPECT_EQ(field->text(), "#112233");
+    EXPECT_EQ(beeps, expectedBeeps);
+}
+
+// A valid colour takes effect as it is typed, without waiting for Return, and without the text
+// being rewritten under the user's fingers.
+TEST_F(SettingsWindowControllerTest, HexAppliesAsItIsTyped) {
+    open();
+    QLineEdit* field = backgroundHexField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    struct Step {
+        const char* keys;
+        const char* shown;
+        std::optional<QRgb> stored;
+        bool marked;
+    };
+    const Step steps[] = {
+        {"#1", "#1", std::nullopt, true},
+        {"2", "#12", std::nullopt, true},
+        {"3", "#123", qRgb(0x11, 0x22, 0x33), false},
+        {"4", "#1234", qRgb(0x11, 0x22, 0x33), true},
+        {"56", "#123456", qRgb(0x12, 0x34, 0x56), false},
+        {"80", "#12345680", qRgba(0x12, 0x34, 0x56, 0x80), false},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClicks(field, step.keys);
+        EXPECT_EQ(field->text(), step.shown);
+        EXPECT_EQ(field->property("invalidEntry").toBool(), step.marked) << step.shown;
+        if (step.stored) {
+            EXPECT_EQ(TooltipStyle::background(preferences).rgba(), *step.stored) << step.shown;
+            EXPECT_EQ(previewPill()->fillColor().rgba(), *step.stored) << step.shown;
+            EXPECT_EQ(backgroundWell()->color().rgba(), *step.stored) << step.shown;
+        } else {
+            EXPECT_FALSE(stored("tooltipBackgroundColor").isValid()) << step.shown;
+        }
+    }
+    EXPECT_EQ(stored("tooltipBackgroundColor").toString(), "#12345680");
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SettingsWindowControllerTest, HexFieldsNameEveryAcceptedForm) {
+    open();
+    for (QLineEdit* field : {backgroundHexField(), textHexField()}) {
+        const QString description =
+            QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+        for (const char* form : {"#RGB", "#RRGGBB", "#RRGGBBAA", "without the #"})
+            EXPECT_TRUE(description.contains(QLatin1String(form)))
+                << form << " in " << description.toStdString();
+    }
 }
 
 TEST_F(SettingsWindowControllerTest, AcceptedHexIsShownInCanonicalForm) {
@@ -324,73 +483,96 @@ TEST_F(SettingsWindowControllerTest, AcceptedHexIsShownInCanonicalForm) {
     EXPECT_EQ(beeps, 0);
 }
 
+// Re-reading the shown text would only round a colour of 16 bits a channel (as earlier versions
+// stored) to 8 bits.
 TEST_F(SettingsWindowControllerTest, UntouchedHexFieldStoresNothingOnReturn) {
-    TooltipStyle::setBackground(preferences, QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+    config.write("[General]\ntooltipBackgroundColor=@ByteArray(\\x1\\xff\\xff\\x1f\\x97"
+                 "\\x80\\0\\x80\\0\\0\\0)\n");
+    const QByteArray before = config.read();
     open();
     QTest::keyClick(backgroundHexField(), Qt::Key_Return);
-    EXPECT_EQ(TooltipStyle::background(preferences), QColor::fromRgbF(0.1234f, 0.5f, 0.5f));
+    backgroundHexField()->clearFocus();
+    EXPECT_EQ(config.read(), before);
 }
 
-TEST_F(SettingsWindowControllerTest, StepperFrom11To12) {
+TEST_F(SettingsWindowControllerTest, SizeArrowsFrom11To12) {
     SettingsWindowController& c = open();
     c.showWindow();
-    const QSize pillBefore = previewPill()->size();
-    Stepper* stepper = sizeStepper();
-    QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, 3));
+    const QSize labelBefore = previewLabel()->sizeHint();
+    clickArrow(sizeBox(), QStyle::SC_SpinBoxUp);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
-    EXPECT_EQ(sizeField()->text(), "12");
-    EXPECT_EQ(stepper->value(), 12.0);
+    EXPECT_EQ(sizeBox()->text(), "12");
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("12"));
     EXPECT_EQ(previewLabel()->font().pointSizeF(), 12.0);
-    EXPECT_GT(previewPill()->width(), pillBefore.width());
-    EXPECT_GT(previewPill()->height(), pillBefore.height());
+    EXPECT_GT(previewLabel()->sizeHint().width(), labelBefore.width());
 
-    QTest::mouseClick(stepper, Qt::LeftButton, {},
-                      QPoint(stepper->width() / 2, stepper->height() - 3));
+    clickArrow(sizeBox(), QStyle::SC_SpinBoxDown);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 11.0);
-    EXPECT_EQ(sizeField()->text(), "11");
+    EXPECT_EQ(sizeBox()->text(), "11");
 }
 
-TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAndPreviewsAtThirtySix) {
+TEST_F(SettingsWindowControllerTest, HandWrittenHugeSizeShowsAtThirtySix) {
     config.write("[General]\ntooltipFontSize=500\n");
     SettingsWindowController& c = open();
     c.showWindow();
-    EXPECT_EQ(sizeField()->text(), "36");
-    EXPECT_EQ(sizeStepper()->value(), 36.0);
+    EXPECT_EQ(sizeBox()->text(), "36");
+    EXPECT_EQ(sizeBox()->value(), 36);
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("36"));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
     expectWholePreviewInTheWindow();
+}
 
-    for (int i = 0; i < 28; ++i)
-        sizeStepper()->stepDown();
-    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 8.0);
-    expectWholePreviewInTheWindow();
-    EXPECT_EQ(c.window()->width(), 440);
-    EXPECT_EQ(previewContainer()->height(), 56);
+// From 8 to 36 points the window keeps its size; a pill too large for the backdrop is shown
+// scaled down, never cut off, and says so.
+TEST_F(SettingsWindowControllerTest, WindowKeepsItsSizeAsTheFontGrowsTo36) {
+    QtWarnings::lines().clear();
+    const QtWarnings warnings;
+    SettingsWindowController& c = open();
+    c.showWindow();
+    const QSize windowAt11 = c.window()->size();
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 11.0); // true size while it fits
+    EXPECT_TRUE(previewContainer()->toolTip().isEmpty());
+    int previousWidth = 0;
+    for (int size = 8; size <= 36; ++size) {
+        typeAndCommit(sizeBox(), QString::number(size));
+        ASSERT_EQ(stored("tooltipFontSize").toDouble(), size);
+        EXPECT_EQ(c.window()->size(), windowAt11) << size;
+        EXPECT_EQ(previewContainer()->size(), QSize(440 - 48, 56)) << size;
+        expectWholePreviewInTheWindow();
+        EXPECT_GE(previewPill()->width(), previousWidth) << size; // never smaller for larger
+        previousWidth = previewPill()->width();
+    }
+    EXPECT_LT(previewLabel()->font().pointSizeF(), 36.0);
+    EXPECT_TRUE(previewContainer()->toolTip().contains(QLatin1Char('%')));
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(previewContainer())->text(QAccessible::Description),
+        previewContainer()->toolTip());
+    EXPECT_EQ(QtWarnings::lines(), std::vector<std::string>{});
 }
 
 TEST_F(SettingsWindowControllerTest, SizeFieldStoresAcceptedEntriesAndRefusesOthers) {
     open();
-    typeAndCommit(sizeField(), "20");
+    typeAndCommit(sizeBox(), "20");
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
-    EXPECT_EQ(sizeStepper()->value(), 20.0);
+    EXPECT_EQ(sizeBox()->value(), 20);
     EXPECT_EQ(fontLabel()->text(), defaultFontLabel("20"));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 20.0);
+    typeAndCommit(sizeBox(), "16");
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 16.0);
+    typeAndCommit(sizeBox(), "20");
     EXPECT_EQ(beeps, 0);
 
-    typeAndCommit(sizeField(), "5"); // below the field's 8
+    typeAndCommit(sizeBox(), "5"); // below the field's 8
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(sizeField()->text(), "20");
-    typeAndCommit(sizeField(), "");
+    EXPECT_EQ(sizeBox()->text(), "20");
+    typeAndCommit(sizeBox(), "");
     EXPECT_EQ(beeps, 2);
-    EXPECT_EQ(sizeField()->text(), "20");
-    typeAndCommit(sizeField(), "99"); // the validator takes no second 9
-    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 20.0);
-    EXPECT_EQ(sizeStepper()->value(), 20.0);
+    EXPECT_EQ(sizeBox()->text(), "20");
+    typeAndCommit(sizeBox(), "99"); // the box takes no second 9
+    EXPECT_EQ(stored("tooltipFontSize").toDouble(), 9.0);
+    EXPECT_EQ(sizeBox()->value(), 9);
 }
 
 TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
-    open();
+    open().showWindow();
     EXPECT_EQ(fontDialog(), nullptr); // made when first asked for
     chooseFontButton()->click();
     QFontDialog* dialog = fontDialog();
@@ -400,12 +582,47 @@ TEST_F(SettingsWindowControllerTest, FontDialogAt72PointsStoresThirtySix) {
     EXPECT_EQ(dialog->currentFont().pointSizeF(), 11.0);
 
     pickInFontDialog(dialog, "72");
+    // Previewed at once, scaled down to fit the window.
+    EXPECT_TRUE(previewContainer()->toolTip().contains(QLatin1Char('%')));
+    EXPECT_FALSE(stored("tooltipFontSize").isValid()) << "not before OK";
+    EXPECT_EQ(sizeBox()->text(), "11");
+    press(dialog, QDialogButtonBox::Ok);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 36.0);
     EXPECT_FALSE(stored("tooltipFontName").toString().isEmpty());
-    EXPECT_EQ(sizeField()->text(), "36");
-    EXPECT_EQ(sizeStepper()->value(), 36.0);
+    EXPECT_EQ(sizeBox()->text(), "36");
+    EXPECT_EQ(sizeBox()->value(), 36);
     EXPECT_TRUE(fontLabel()->text().endsWith(QString::fromUtf8(" \u00B7 36pt")));
-    EXPECT_EQ(previewLabel()->font().pointSizeF(), 36.0);
+    expectWholePreviewInTheWindow();
+}
+
+// The dialog opens on the face the window names (not on a generic "Monospace"), with OK and
+// Cancel.
+TEST_F(SettingsWindowControllerTest, FontDialogOpensOnTheCurrentFaceWithOkAndCancel) {
+    for (const bool stored : {false, true}) {
+        if (stored)
+            TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Serif", "Bold", 14));
+        open();
+        chooseFontButton()->click();
+        QFontDialog* dialog = fontDialog();
+        ASSERT_NE(dialog, nullptr);
+        const QFontInfo shown(dialog->currentFont());
+        EXPECT_TRUE(fontLabel()->text().startsWith(shown.family()))
+            << fontLabel()->text().toStdString() << " / " << shown.family().toStdString();
+        EXPECT_TRUE(fontListHolding(dialog, shown.family())->currentIndex().data() ==
+                    shown.family());
+        if (stored) {
+            EXPECT_EQ(shown.family(), "DejaVu Serif");
+            EXPECT_EQ(shown.styleName(), "Bold");
+            EXPECT_EQ(dialog->currentFont().pointSizeF(), 14.0);
+        }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        for (const auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+            ASSERT_NE(buttons->button(which), nullptr);
+            EXPECT_TRUE(buttons->button(which)->isVisible());
+            EXPECT_FALSE(buttons->button(which)->size().isEmpty());
+        }
+    }
 }
 
 TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentSize) {
@@ -417,27 +634,111 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
     EXPECT_EQ(QFontInfo(dialog->currentFont()).family(), "DejaVu Sans Mono");
 
     // Resized meanwhile in the window; the dialog still shows 14.
-    sizeStepper()->stepUp();
+    sizeBox()->stepUp();
     ASSERT_EQ(preferences.tooltipFontSize(), 15.0);
 
     pickInFontDialog(dialog, "DejaVu Serif");
+    settle();
+    EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
+    press(dialog, QDialogButtonBox::Ok);
     EXPECT_TRUE(stored("tooltipFontName").toString().startsWith("DejaVu Serif"))
         << stored("tooltipFontName").toString().toStdString();
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 15.0);
     EXPECT_EQ(QFontInfo(TooltipStyle::font(preferences)).family(), "DejaVu Serif");
-    EXPECT_EQ(sizeField()->text(), "15");
-    EXPECT_EQ(sizeStepper()->value(), 15.0);
+    EXPECT_EQ(sizeBox()->text(), "15");
+    EXPECT_EQ(sizeBox()->value(), 15);
     EXPECT_TRUE(fontLabel()->text().startsWith("DejaVu Serif"))
         << fontLabel()->text().toStdString();
     EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
+}
+
+// A new family comes in the regular style, or in the style the user had picked, never in the
+// first one the dialog lists; a style picked after the family is taken.
+TEST_F(SettingsWindowControllerTest, FamilyChangeKeepsTheRegularOrChosenStyle) {
+    struct Case {
+        const char* fromFamily;
+        const char* fromStyle;
+        const char* toFamily;
+        const char* expectedStyle;
+    };
+    const Case cases[] = {{"DejaVu Sans Mono", "Book", "DejaVu Serif", "Book"},
+                          {"DejaVu Serif", "Book", "DejaVu Sans Mono", "Book"},
+                          {"DejaVu Sans Mono", "Bold", "DejaVu Serif", "Bold"},
+                          {"DejaVu Sans Mono", "Oblique", "DejaVu Serif", "Book"}};
+    for (const Case& sample : cases) {
+        TooltipStyle::setFont(preferences,
+                              QFontDatabase::font(sample.fromFamily, sample.fromStyle, 12));
+        open();
+        chooseFontButton()->click();
+        QFontDialog* dialog = fontDialog();
+        ASSERT_NE(dialog, nullptr);
+        pickInFontDialog(dialog, sample.toFamily);
+        settle();
+        EXPECT_EQ(QFontInfo(dialog->currentFont()).styleName(), sample.expectedStyle)
+            << sample.fromStyle << " to " << sample.toFamily;
+        press(dialog, QDialogButtonBox::Ok);
+        EXPECT_EQ(stored("tooltipFontName").toString(),
+                  QStringLiteral("%1:style=%2").arg(sample.toFamily, sample.expectedStyle))
+            << sample.fromStyle << " to " << sample.toFamily;
+    }
+
+    open();
+    chooseFontButton()->click();
+    pickInFontDialog(fontDialog(), "DejaVu Serif");
+    settle();
+    pickInFontDialog(fontDialog(), "Bold Italic");
+    settle();
+    press(fontDialog(), QDialogButtonBox::Ok);
+    EXPECT_EQ(stored("tooltipFontName").toString(), "DejaVu Serif:style=Bold Italic");
+}
+
+// Cancel, Escape and closing the dialog drop what was chosen there: the preview shows the stored
+// font again and the file is as before.
+TEST_F(SettingsWindowControllerTest, CancellingTheFontDialogRestoresTheFont) {
+    enum class Way { cancelButton, escape, close };
+    TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
+    const QByteArray fileBefore = config.read();
+    for (const Way way : {Way::cancelButton, Way::escape, Way::close}) {
+        open();
+        const QString labelBefore = fontLabel()->text();
+        chooseFontButton()->click();
+        QFontDialog* dialog = fontDialog();
+        ASSERT_NE(dialog, nullptr);
+        pickInFontDialog(dialog, "DejaVu Serif");
+        settle();
+        pickInFontDialog(dialog, "16");
+        ASSERT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Serif");
+        ASSERT_EQ(previewLabel()->font().pointSizeF(), 16.0);
+
+        if (way == Way::cancelButton)
+            press(dialog, QDialogButtonBox::Cancel);
+        else if (way == Way::escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(config.read(), fileBefore);
+        EXPECT_EQ(QFontInfo(previewLabel()->font()).family(), "DejaVu Sans Mono");
+        EXPECT_EQ(previewLabel()->font().pointSizeF(), 14.0);
+        EXPECT_EQ(fontLabel()->text(), labelBefore);
+        EXPECT_EQ(sizeBox()->text(), "14");
+
+        // Opened again, the dialog starts from the stored font.
+        chooseFontButton()->click();
+        EXPECT_EQ(QFontInfo(dialog->currentFont()).family(), "DejaVu Sans Mono");
+        EXPECT_EQ(dialog->currentFont().pointSizeF(), 14.0);
+        press(dialog, QDialogButtonBox::Ok); // nothing changed: nothing stored
+        EXPECT_EQ(config.read(), fileBefore);
+    }
 }
 
 TEST_F(SettingsWindowControllerTest, ReopeningTheFontDialogStartsFromTheCurrentFont) {
     open();
     chooseFontButton()->click();
     pickInFontDialog(fontDialog(), "DejaVu Serif");
-    fontDialog()->close();
-    typeAndCommit(sizeField(), "30");
+    settle();
+    press(fontDialog(), QDialogButtonBox::Ok);
+    typeAndCommit(sizeBox(), "30");
     chooseFontButton()->click();
     EXPECT_EQ(QFontInfo(fontDialog()->currentFont()).family(), "DejaVu Serif");
     EXPECT_EQ(fontDialog()->currentFont().pointSizeF(), 30.0);
@@ -449,9 +750,11 @@ TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
     enabledSwitch()->click();
     typeAndCommit(backgroundHexField(), "#102030");
     typeAndCommit(textHexField(), "#FFFFFF");
-    sizeStepper()->stepUp();
+    sizeBox()->stepUp();
     chooseFontButton()->click();
     pickInFontDialog(fontDialog(), "DejaVu Serif");
+    settle();
+    press(fontDialog(), QDialogButtonBox::Ok);
 
     resetButton()->click();
     for (const char* key : {"tooltipEnabled", "tooltipBackgroundColor", "tooltipTextColor",
@@ -472,19 +775,86 @@ TEST_F(SettingsWindowControllerTest, ClosingHidesAndShowingAgainReusesTheSameWin
     c.showWindow();
     c.raiseAndActivate();
     EXPECT_TRUE(window->isVisible());
-    typeAndCommit(sizeField(), "20");
+    typeAndCommit(sizeBox(), "20");
 
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     ASSERT_FALSE(alive.isNull());
     EXPECT_FALSE(window->isVisible());
 
-    preferences.setTooltipFontSize(30); // changed elsewhere meanwhile
     c.showWindow();
     c.raiseAndActivate();
     EXPECT_EQ(c.window(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(sizeField()->text(), "20");
+    EXPECT_EQ(sizeBox()->text(), "20");
+}
+
+// The window shows what is in the file each time it is shown: after the file was edited by hand
+// or deleted, and after an entry left unfinished.
+TEST_F(SettingsWindowControllerTest, ShowingTheWindowAgainRereadsTheFile) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    enabledSwitch()->click();
+    typeAndCommit(backgroundHexField(), "#102030");
+    typeAndCommit(sizeBox(), "20");
+    c.window()->close();
+
+    config.write("[General]\ntooltipEnabled=true\ntooltipBackgroundColor=#FF0000\n"
+                 "tooltipTextColor=@ByteArray(\\x1\\xff\\xff\\0\\0\\0\\0\\xff\\xff\\0\\0)\n"
+                 "tooltipFontName=\"DejaVu Serif:style=Bold\"\ntooltipFontSize=17\n");
+    c.showWindow();
+    EXPECT_TRUE(enabledSwitch()->isChecked());
+    EXPECT_EQ(backgroundHexField()->text(), "#FF0000");
+    EXPECT_EQ(backgroundWell()->color().rgba(), qRgb(255, 0, 0));
+    EXPECT_EQ(textHexField()->text(), "#0000FF");
+    EXPECT_EQ(sizeBox()->text(), "17");
+    EXPECT_EQ(sizeBox()->value(), 17);
+    EXPECT_EQ(fontLabel()->text(), QStringLiteral("DejaVu Serif Bold \u00B7 17pt"));
+    EXPECT_EQ(previewPill()->fillColor().rgba(), qRgb(255, 0, 0));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 17.0);
+    c.window()->close();
+
+    QFile::remove(config.settingsFile());
+    c.showWindow();
+    expectDefaultControls();
+    EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
+    EXPECT_FALSE(config.exists()); // showing writes nothing
+
+    // An entry left unfinished and a dialog left open are gone when the window comes back.
+    sizeBox()->setFocus();
+    sizeBox()->selectAll();
+    QTest::keyClicks(sizeBox(), "3");
+    QTest::mouseClick(textWell(), Qt::LeftButton);
+    textWell()->colorDialog()->setCurrentColor(QColor(1, 2, 3));
+    c.window()->close();
+    c.showWindow();
+    expectDefaultControls();
+    EXPECT_FALSE(textWell()->colorDialog()->isVisible());
+    EXPECT_FALSE(config.exists());
+}
+
+// While the window is open, a change to the file (by hand, by another program, or its deletion)
+// shows in the window without reopening it.
+TEST_F(SettingsWindowControllerTest, AFileChangedWhileTheWindowIsOpenIsShown) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    typeAndCommit(sizeBox(), "20");
+
+    config.write("[General]\ntooltipEnabled=false\ntooltipTextColor=#00FF00\n"
+                 "tooltipFontSize=17\n");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "17"; }, 5000));
+    EXPECT_FALSE(enabledSwitch()->isChecked());
+    EXPECT_EQ(textHexField()->text(), "#00FF00");
+    EXPECT_EQ(previewLabel()->palette().color(QPalette::WindowText).rgba(), qRgb(0, 255, 0));
+    EXPECT_EQ(previewLabel()->font().pointSizeF(), 17.0);
+
+    QFile::remove(config.settingsFile());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "11"; }, 5000));
+    expectDefaultControls();
+
+    // Written again after the deletion, as QSettings does it: a new file renamed over the path.
+    QSettings(config.settingsFile(), QSettings::IniFormat).setValue("tooltipFontSize", 14);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return sizeBox()->text() == "14"; }, 5000));
 }
 
 TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow) {
@@ -495,7 +865,7 @@ TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const std::vector<QWidget*> expected = {enabledSwitch(), backgroundWell(), backgroundHexField(),
                                             textWell(),      textHexField(),   chooseFontButton(),
-                                            sizeField(),     sizeStepper(),    resetButton()};
+                                            sizeBox(),       resetButton()};
     enabledSwitch()->setFocus();
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -510,11 +880,10 @@ TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow)
 
 TEST_F(SettingsWindowControllerTest, UpAndDownInTheSizeFieldStepTheSize) {
     open();
-    QLineEdit* field = sizeField();
+    QSpinBox* field = sizeBox();
     QTest::keyClick(field, Qt::Key_Up);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 12.0);
     EXPECT_EQ(field->text(), "12");
-    EXPECT_EQ(sizeStepper()->value(), 12.0);
     QTest::keyClick(field, Qt::Key_Down);
     QTest::keyClick(field, Qt::Key_Down);
     EXPECT_EQ(stored("tooltipFontSize").toDouble(), 10.0);
@@ -539,7 +908,7 @@ TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
     c.showWindow();
     const std::vector<QWidget*> controls = {enabledSwitch(), backgroundWell(), backgroundHexField(),
                                             textWell(),      textHexField(),   chooseFontButton(),
-                                            sizeField(),     sizeStepper(),    resetButton()};
+                                            sizeBox(),       resetButton()};
     for (QWidget* control : controls) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
@@ -551,18 +920,47 @@ TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
     QAccessibleInterface* choose = QAccessible::queryAccessibleInterface(chooseFontButton());
     EXPECT_TRUE(choose->text(QAccessible::Name).contains(QStringLiteral("tooltip font")));
     EXPECT_FALSE(choose->text(QAccessible::Description).isEmpty());
-    EXPECT_TRUE(QAccessible::queryAccessibleInterface(sizeStepper())
-                    ->text(QAccessible::Name)
-                    .contains(QStringLiteral("Font size")));
+    QAccessibleInterface* font = QAccessible::queryAccessibleInterface(fontLabel());
+    EXPECT_EQ(font->text(QAccessible::Name),
+              QStringLiteral("Tooltip font: ") + fontLabel()->text());
+}
+
+// The size is one control that a screen reader knows as a spin button with its value and range.
+TEST_F(SettingsWindowControllerTest, SizeIsOneSpinButtonWithValueAndRange) {
+    TooltipStyle::setFont(preferences, QFontDatabase::font("DejaVu Sans Mono", "Book", 14));
+    SettingsWindowController& c = open();
+    c.showWindow();
+    QAccessibleInterface* size = QAccessible::queryAccessibleInterface(sizeBox());
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->role(), QAccessible::SpinBox);
+    EXPECT_EQ(size->text(QAccessible::Name), QStringLiteral("Font size"));
+    QAccessibleValueInterface* value = size->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toInt(), 14);
+    EXPECT_EQ(value->minimumValue().toInt(), 8);
+    EXPECT_EQ(value->maximumValue().toInt(), 36);
+    sizeBox()->stepUp();
+    EXPECT_EQ(value->currentValue().toInt(), 15);
+
+    // One Tab stop: from the size to the reset button, and back.
+    c.raiseAndActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window()));
+    sizeBox()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), resetButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), sizeBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), chooseFontButton());
 }
 
 TEST_F(SettingsWindowControllerTest, GoingAwayWithAnUnfinishedEntryIsQuiet) {
     SettingsWindowController& c = open();
     c.showWindow();
     c.raiseAndActivate();
-    sizeField()->setFocus();
-    sizeField()->selectAll();
-    QTest::keyClicks(sizeField(), "5");
+    sizeBox()->setFocus();
+    sizeBox()->selectAll();
+    QTest::keyClicks(sizeBox(), "5");
     typeAndCommit(backgroundHexField(), "#1");
     backgroundHexField()->setFocus();
     QTest::keyClicks(backgroundHexField(), "2");

@@ -2,6 +2,7 @@
 
 #include "FakeSettingsStore.h"
 #include "core/StoredColor.h"
+#include "ui/HexColor.h"
 
 #include <QDataStream>
 #include <QFontDatabase>
@@ -34,8 +35,8 @@ TEST_F(TooltipStyleTest, DefaultsAreTheBlueGreenPillWithBlackFixedPitchText) {
     EXPECT_EQ(font.pointSizeF(), 11.0);
 }
 
-// What the colour dialog or the hex field hands over comes back as the same RGB colour, at
-// QColor's full 16 bits a channel.
+// What the colour dialog or the hex field hands over comes back as the same RGB colour, at the
+// 8 bits a channel of the hex text it is stored as.
 TEST_F(TooltipStyleTest, ColoursOfEveryModelComeBackAsTheirRgb) {
     const QColor colours[] = {QColor::fromRgbF(0.1f, 0.2f, 0.3f, 0.4f),
                               QColor::fromRgbF(0.1234f, 0.5f, 0.5f),
@@ -48,7 +49,7 @@ TEST_F(TooltipStyleTest, ColoursOfEveryModelComeBackAsTheirRgb) {
     for (const QColor& colour : colours) {
         EXPECT_TRUE(TooltipStyle::setBackground(preferences, colour));
         EXPECT_TRUE(TooltipStyle::setForeground(preferences, colour));
-        const QColor expected = QColor::fromRgba64(colour.rgba64());
+        const QColor expected = *HexColor::parse(HexColor::text(colour));
         EXPECT_EQ(TooltipStyle::background(preferences), expected)
             << colour.name(QColor::HexArgb).toStdString();
         EXPECT_EQ(TooltipStyle::foreground(preferences), expected);
