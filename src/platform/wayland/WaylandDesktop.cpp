@@ -1,6 +1,7 @@
 #include "platform/wayland/WaylandDesktop.h"
 
 #include "platform/wayland/DataControlSelections.h"
+#include "platform/wayland/WaylandAndX11Clipboard.h"
 #include "platform/wayland/WaylandClipboard.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandPointerLocator.h"
@@ -18,6 +19,10 @@ WaylandDesktop::WaylandDesktop() : connection_(WaylandConnection::open()) {
     if (!selections_)
         return;
     clipboard_ = std::make_unique<WaylandClipboard>(*selections_);
+    // Qt on xcb means an X server runs, and writes through QClipboard reach it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        bothClipboards_ = std::make_unique<WaylandAndX11Clipboard>(*clipboard_, x11_.clipboard(),
+                                                                   x11_.scheduler());
     if (selections_->hasPrimarySelection()) {
         primarySelection_ = std::make_unique<WaylandPrimarySelection>(*selections_);
         pointer_ = WaylandPointerLocator::create(*connection_, x11_.scheduler());
@@ -28,12 +33,15 @@ WaylandDesktop::~WaylandDesktop() {
     // The ports go before the selections they view, the selections before the connection.
     pointer_.reset();
     primarySelection_.reset();
+    bothClipboards_.reset();
     clipboard_.reset();
     selections_.reset();
     connection_.reset();
 }
 
 Clipboard& WaylandDesktop::clipboard() {
+    if (bothClipboards_)
+        return *bothClipboards_;
     return clipboard_ ? static_cast<Clipboard&>(*clipboard_) : x11_.clipboard();
 }
 
