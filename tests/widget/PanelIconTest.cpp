@@ -2,11 +2,15 @@
 
 #include "platform/qt/LabelPadding.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -72,6 +76,47 @@ TEST(PanelIconTest, DrawingTheIconAgainAndAgainLeavesNothingInQtsPixmapCache) {
     EXPECT_TRUE(QPixmapCache::find(sentinelKey, &found)) << "the drawings filled the cache";
     QPixmapCache::clear();
     QPixmapCache::setCacheLimit(limitKb);
+}
+
+// KDE draws a named icon in its colour scheme by replacing the content of the style sheet named
+// current-color-scheme; every shape of every panel icon must then take the ColorScheme-Text
+// colour, since Plasma draws the SVG as it is otherwise (the grey on a light panel is
+// unreadable).
+TEST(PanelIconTest, EveryShapeTakesTheColourSchemesTextColour) {
+    const QColor schemeText(0x12, 0x34, 0x56);
+    const QString styleSheet = QStringLiteral(".ColorScheme-Text { color:%1; } "
+                                              ".ColorScheme-Background { color:#ffffff; }")
+                                   .arg(schemeText.name());
+    for (const PanelIconCue cue :
+         {PanelIconCue::None, PanelIconCue::ValueReady, PanelIconCue::Copied}) {
+        QFile file(QStringLiteral(":/stamplet/panel/%1.svg").arg(PanelIcon::iconName(cue)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString svg = QString::fromUtf8(file.readAll());
+        const QRegularExpression schemeStyle(
+            QStringLiteral("(<style[^>]*id=\"current-color-scheme\"[^>]*>)[^<]*(</style>)"));
+        ASSERT_TRUE(schemeStyle.match(svg).hasMatch()) << PanelIcon::iconName(cue).toStdString();
+        svg.replace(schemeStyle, QStringLiteral("\\1") + styleSheet + QStringLiteral("\\2"));
+
+        QSvgRenderer renderer(svg.toUtf8());
+        ASSERT_TRUE(renderer.isValid());
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        int covered = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() < 255)
+                    continue;
+                ++covered;
+                EXPECT_EQ(pixel.rgb(), schemeText.rgb())
+                    << PanelIcon::iconName(cue).toStdString() << " at " << x << "," << y;
+            }
+        }
+        EXPECT_GT(covered, 64 * 64 / 20) << PanelIcon::iconName(cue).toStdString();
+    }
 }
 
 TEST(PanelIconTest, TheClockStandsOutOnTheBackground) {
