@@ -105,8 +105,9 @@ int main() {
     wl_registry_add_listener(wl_display_get_registry(display), &registryListener, &globals);
     wl_display_roundtrip(display);
     if (!globals.fakeInput) {
-        std::fprintf(stderr, "kwin_fake_input: the compositor offers this program no fake input "
-                             "of version %u or later\n",
+        std::fprintf(stderr,
+                     "kwin_fake_input: the compositor offers this program no fake input "
+                     "of version %u or later\n",
                      kNeededVersion);
         return 1;
     }

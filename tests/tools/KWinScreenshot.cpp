@@ -4,8 +4,8 @@
 //   kwin_screenshot X Y WIDTH HEIGHT FILE.png
 // Exits with 1 when KWin refuses or the picture does not arrive whole.
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusUnixFileDescriptor>
@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kwin_screenshot: the picture did not arrive whole\n");
         return 1;
     }
-    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()),
-                       static_cast<int>(width), static_cast<int>(height),
-                       static_cast<qsizetype>(stride), format);
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), static_cast<int>(width),
+                       static_cast<int>(height), static_cast<qsizetype>(stride), format);
     return image.save(args[5], "PNG") ? 0 : 1;
 }

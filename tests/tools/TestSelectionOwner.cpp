@@ -6,7 +6,10 @@
 //       offers UTF8_STRING text of BYTES digits, sent incrementally (INCR) in 64 KiB
 //       increments made on the fly, so that a reader that reads it all really receives it all;
 //   test_selection_owner clipboard|primary text TEXT
-//       offers TEXT as UTF8_STRING, like any editor.
+//       offers TEXT as UTF8_STRING, like any editor;
+//   test_selection_owner clipboard|primary targets COUNT TEXT
+//       offers TEXT as UTF8_STRING too, but lists COUNT targets: TARGETS, made-up ones, and
+//       UTF8_STRING last, like an application offering every format it knows.
 // Prints "owning MICROSECONDS" once it owns the selection, with the wall-clock time (since the
 // epoch) just before it asked for it, then one line per request ("request TARGET") and per
 // increment sent ("increment"), and ends when another client takes the selection.
@@ -18,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <sys/time.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -47,6 +51,24 @@ std::string atomName(xcb_connection_t* connection, xcb_atom_t atom) {
             static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get()))};
 }
 
+// COUNT atoms no application knows, interned all at once.
+std::vector<xcb_atom_t> madeUpAtoms(xcb_connection_t* connection, long count) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (long i = 0; i < count; ++i) {
+        const std::string name = "application/x-stamplet-test-" + std::to_string(i);
+        cookies.push_back(
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()));
+    }
+    std::vector<xcb_atom_t> atoms;
+    for (const auto& cookie : cookies) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr),
+                                             &std::free);
+        if (reply)
+            atoms.push_back(reply->atom);
+    }
+    return atoms;
+}
+
 void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -62,6 +84,7 @@ struct Owner {
     bool silent;
     std::uint32_t size;
     std::string text; // offered whole when not empty
+    std::vector<xcb_atom_t> targetList;
     // The one incremental transfer under way.
     xcb_window_t requestor = XCB_NONE;
     xcb_atom_t property = XCB_NONE;
@@ -73,9 +96,9 @@ struct Owner {
             return;
         xcb_atom_t stored = request.property;
         if (request.target == targets) {
-            const xcb_atom_t offered[] = {targets, utf8String};
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
-                                request.property, XCB_ATOM_ATOM, 32, 2, offered);
+                                request.property, XCB_ATOM_ATOM, 32,
+                                static_cast<std::uint32_t>(targetList.size()), targetList.data());
         } else if (request.target == utf8String && !text.empty()) {
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor,
                                 request.property, utf8String, 8,
@@ -125,13 +148,18 @@ struct Owner {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s clipboard|primary silent|incremental BYTES\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s clipboard|primary silent|incremental BYTES|text TEXT|targets COUNT "
+                     "TEXT\n",
+                     argv[0]);
         return 2;
     }
     const bool primary = std::strcmp(argv[1], "primary") == 0;
     const bool silent = std::strcmp(argv[2], "silent") == 0;
-    const bool whole = std::strcmp(argv[2], "text") == 0;
-    const std::string value = argc > 3 ? argv[3] : "";
+    const bool manyTargets = std::strcmp(argv[2], "targets") == 0;
+    const bool whole = manyTargets || std::strcmp(argv[2], "text") == 0;
+    const int valueArgument = manyTargets ? 4 : 3;
+    const std::string value = argc > valueArgument ? argv[valueArgument] : "";
     const auto size =
         static_cast<std::uint32_t>(whole ? value.size() : std::strtoul(value.c_str(), nullptr, 10));
     int screenNumber = 0;
@@ -157,7 +185,15 @@ int main(int argc, char** argv) {
                 internAtom(connection, "INCR"),
                 silent,
                 size,
-                whole ? value : std::string()};
+                whole ? value : std::string(),
+                {}};
+    owner.targetList = {owner.targets};
+    if (manyTargets) {
+        const long count = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 2;
+        owner.targetList = madeUpAtoms(connection, count - 2);
+        owner.targetList.insert(owner.targetList.begin(), owner.targets);
+    }
+    owner.targetList.push_back(owner.utf8String);
     timeval asked{};
     gettimeofday(&asked, nullptr);
     xcb_set_selection_owner(connection, window, selection, XCB_CURRENT_TIME);

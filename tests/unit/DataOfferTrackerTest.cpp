@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace stamplet {
@@ -79,6 +80,30 @@ TEST_F(DataOfferTrackerTest, ReleasesWhatItStillHoldsWhenTheDeviceEnds) {
     tracker.releaseAll();
     EXPECT_THAT(released, UnorderedElementsAre(&a, &b));
     EXPECT_EQ(tracker.current(SelectionKind::Primary), nullptr);
+}
+
+TEST_F(DataOfferTrackerTest, AnOfferOfThousandsOfTypesKeepsWhatATextReadNeedsWhereverItComes) {
+    // A source may offer every type it can think of; the compositor announces each one.
+    struct Case {
+        std::size_t position;
+        const char* type;
+    };
+    for (const auto& offer : {Case{0, "text/plain;charset=UTF-8"}, Case{4999, "UTF8_STRING"},
+                              Case{9999, "text/plain"}}) {
+        tracker.offerIntroduced(&a);
+        for (std::size_t i = 0; i < 10000; ++i) {
+            if (i == offer.position)
+                tracker.offerTypeAnnounced(&a, offer.type);
+            else
+                tracker.offerTypeAnnounced(&a, "application/x-made-up-" + std::to_string(i));
+        }
+        tracker.offerTypeAnnounced(&a, "x-kde-passwordManagerHint");
+        tracker.selectionChanged(SelectionKind::Clipboard, &a);
+        const auto types = tracker.currentTypes(SelectionKind::Clipboard);
+        EXPECT_EQ(types.textType(), offer.type);
+        EXPECT_TRUE(types.carriesPasswordManagerHint());
+        tracker.releaseAll();
+    }
 }
 
 } // namespace

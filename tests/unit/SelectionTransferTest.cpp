@@ -56,12 +56,14 @@ class FakeOwner : public SelectionRequestor {
 public:
     void convert(std::uint32_t target) override { questions.push_back(target); }
 
-    Property readProperty(std::size_t maxBytes, bool deleteWhenRead) override {
+    Property readProperty(std::size_t offset, std::size_t maxBytes, bool deleteWhenRead) override {
         largestRead = std::max(largestRead, maxBytes);
         if (!property)
             return {};
-        Property read{property->type, property->format, property->data.substr(0, maxBytes), 0};
-        read.bytesAfter = property->data.size() - read.data.size();
+        const std::string& value = property->data;
+        Property read{property->type, property->format,
+                      offset < value.size() ? value.substr(offset, maxBytes) : std::string(), 0};
+        read.bytesAfter = value.size() - std::min(value.size(), offset + read.data.size());
         if (deleteWhenRead && read.bytesAfter == 0)
             deleteProperty();
         return read;
@@ -122,7 +124,18 @@ struct Exchange {
 };
 
 using Results = std::vector<std::optional<std::string>>;
-constexpr std::size_t largestTargetsRead = SelectionTransfer::maxTargets * 4;
+constexpr std::size_t largestTargetsRead = SelectionTransfer::targetsPageBytes;
+
+// A TARGETS list of `count` atoms that are no text form, with `inserted` put at `position`.
+std::vector<std::uint32_t> longTargetList(std::size_t count, std::uint32_t inserted,
+                                          std::size_t position) {
+    std::vector<std::uint32_t> list;
+    for (std::uint32_t atom = 1000; list.size() + 1 < count; ++atom)
+        list.push_back(atom);
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(position, list.size())),
+                inserted);
+    return list;
+}
 
 class SelectionTransferTest : public ::testing::Test {
 protected:
@@ -212,6 +225,56 @@ TEST_F(SelectionTransferTest, APasswordManagerSecretIsNeverAskedForWhateverWhite
         EXPECT_EQ(read.results, c.secret ? Results{std::nullopt} : Results{"1700000000"}) << label;
         EXPECT_LE(read.owner.largestRead, largestTargetsRead) << label;
     }
+}
+
+TEST_F(SelectionTransferTest, ATextFormAnywhereAmongThousandsOfTargetsIsFoundAPartAtATime) {
+    struct Case {
+        std::size_t count;
+        std::size_t position;
+    };
+    const std::size_t maxTargets = SelectionTransfer::maxTargets;
+    const Case cases[] = {
+        {5000, 0}, {5000, 4999}, {10000, 5000}, {10000, 9999}, {maxTargets, maxTargets - 1}};
+    for (const auto& c : cases) {
+        Exchange read(scheduler);
+        read.owner.answers[atoms.targets] =
+            targetsAnswer(longTargetList(c.count, atoms.utf8String, c.position));
+        read.owner.answers[atoms.utf8String] = text(atoms.utf8String, "1700000000");
+        read.run();
+        const auto label =
+            std::to_string(c.count) + " targets, text at " + std::to_string(c.position);
+        EXPECT_EQ(read.owner.questions,
+                  (std::vector<std::uint32_t>{atoms.targets, atoms.utf8String}))
+            << label;
+        EXPECT_EQ(read.results, Results{"1700000000"}) << label;
+        EXPECT_LE(read.owner.largestRead, std::max(kMaxReadableTextBytes, largestTargetsRead))
+            << label;
+    }
+}
+
+TEST_F(SelectionTransferTest, AHintAfterThousandsOfTargetsIsHonouredAndALongerListIsNotRead) {
+    // The hint at the very end of a long list still keeps a secret unread.
+    Exchange secret(scheduler);
+    auto list = longTargetList(10000, atoms.utf8String, 0);
+    list.push_back(atoms.passwordManagerHint);
+    secret.owner.answers[atoms.targets] = targetsAnswer(list);
+    secret.owner.answers[atoms.passwordManagerHint] = text(atomType, "secret");
+    secret.owner.answers[atoms.utf8String] = text(atoms.utf8String, "1700000000");
+    secret.run();
+    EXPECT_EQ(secret.owner.questions,
+              (std::vector<std::uint32_t>{atoms.targets, atoms.passwordManagerHint}));
+    EXPECT_EQ(secret.results, Results{std::nullopt});
+
+    // Past what any owner sends at once, the part not read could hold the hint: nothing is read,
+    // even with the text form first.
+    Exchange tooLong(scheduler);
+    tooLong.owner.answers[atoms.targets] =
+        targetsAnswer(longTargetList(SelectionTransfer::maxTargets + 1, atoms.utf8String, 0));
+    tooLong.owner.answers[atoms.utf8String] = text(atoms.utf8String, "1700000000");
+    tooLong.run();
+    EXPECT_EQ(tooLong.owner.questions, (std::vector<std::uint32_t>{atoms.targets}));
+    EXPECT_EQ(tooLong.results, Results{std::nullopt});
+    EXPECT_LE(tooLong.owner.largestRead, largestTargetsRead);
 }
 
 TEST_F(SelectionTransferTest, ATextLongerThanTheLimitIsNeverFetchedWhole) {

@@ -1,9 +1,8 @@
 #include "platform/wayland/WaylandAndX11Clipboard.h"
 
-#include "core/ClipboardWatcher.h"
-
 #include "FakeClipboard.h"
 #include "ManualScheduler.h"
+#include "core/ClipboardWatcher.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -70,7 +69,8 @@ const auto window = SameCopyFilter::window;
 INSTANTIATE_TEST_SUITE_P(
     WaylandAndX11Clipboard, CopiesOnBothSides,
     ::testing::Values(
-        CopiesCase{"X11CopyPassedOnToWayland", {{'X', "1700000000", 0ms}, {'W', "1700000000", 5ms}}, 1},
+        CopiesCase{
+            "X11CopyPassedOnToWayland", {{'X', "1700000000", 0ms}, {'W', "1700000000", 5ms}}, 1},
         // A Wayland copy that the compositor passes to the X server, whose new owner the
         // compositor then sees as a copy and passes back.
         CopiesCase{"WaylandCopyPassedToX11AndBack",
@@ -81,14 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
         CopiesCase{"TextOnOneSideImageOnTheOther",
                    {{'W', "1700000000", 0ms}, {'X', std::nullopt, 5ms}},
                    2},
-        CopiesCase{"SameTextTwiceOnOneSide", {{'W', "1700000000", 0ms}, {'W', "1700000000", 5ms}}, 2},
+        CopiesCase{
+            "SameTextTwiceOnOneSide", {{'W', "1700000000", 0ms}, {'W', "1700000000", 5ms}}, 2},
         CopiesCase{"SameTextOnTheOtherSideLater",
                    {{'W', "1700000000", 0ms}, {'X', "1700000000", window}},
                    2},
         CopiesCase{"SameTextAgainAfterSomethingElse",
                    {{'X', "1700000000", 0ms}, {'X', "hello", 5ms}, {'W', "1700000000", 5ms}},
                    3}),
-    [](const ::testing::TestParamInfo<CopiesCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<CopiesCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(WaylandAndX11ClipboardTest, TheSideWhoseTextArrivesFirstCountsTheCopy) {
     x11.answerLater = true;
@@ -127,7 +130,9 @@ TEST_F(WaylandAndX11ClipboardTest, ChangesAreReadAndCountedBeforeAnyoneWatches) 
 TEST_F(WaylandAndX11ClipboardTest, AWriteReachesBothSidesAndStaysTheProgramsOwn) {
     ClipboardWatcher watcher{clipboard, scheduler};
     std::vector<std::optional<ParsedEpoch>> deliveries;
-    watcher.onChange = [&](const std::optional<ParsedEpoch>& value) { deliveries.push_back(value); };
+    watcher.onChange = [&](const std::optional<ParsedEpoch>& value) {
+        deliveries.push_back(value);
+    };
     watcher.start();
 
     // Both sides tell of the write; their texts arrive later, as from a real owner.

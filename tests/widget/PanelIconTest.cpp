@@ -89,7 +89,8 @@ TEST(PanelIconTest, EveryShapeTakesTheColourSchemesTextColour) {
                                    .arg(schemeText.name());
     for (const PanelIconCue cue :
          {PanelIconCue::None, PanelIconCue::ValueReady, PanelIconCue::Copied}) {
-        QFile file(QStringLiteral(":/stamplet/panel/%1.svg").arg(PanelIcon::iconName(cue)));
+        QFile file(QStringLiteral(":/stamplet/panel/hicolor/scalable/apps/%1.svg")
+                       .arg(PanelIcon::iconName(cue)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QString svg = QString::fromUtf8(file.readAll());
         const QRegularExpression schemeStyle(

@@ -59,13 +59,13 @@ STAMPLET_DATA_CONTROL_TRAITS(WlrDataControl, zwlr_data_control, 2)
 
 template <typename P> class DataControlDeviceOf : public DataControlDevice {
 public:
-    DataControlDeviceOf(WaylandConnection& connection, typename P::Manager* manager,
-                        std::uint32_t managerVersion, wl_seat* seat)
+    DataControlDeviceOf(WaylandConnection& connection, Scheduler& scheduler,
+                        typename P::Manager* manager, std::uint32_t managerVersion, wl_seat* seat)
         : DataControlDevice([](DataOfferTracker::Offer offer) {
               P::destroyOffer(
                   const_cast<typename P::Offer*>(static_cast<const typename P::Offer*>(offer)));
           }),
-          connection_(connection), manager_(manager), seat_(seat),
+          connection_(connection), scheduler_(scheduler), manager_(manager), seat_(seat),
           hasPrimary_(managerVersion >= P::kPrimaryVersion) {
         device_ = P::getDevice(manager_, seat_);
         P::addListener(device_, &kDeviceListener, this);
@@ -120,17 +120,24 @@ private:
         auto* self = static_cast<DataControlDeviceOf*>(data);
         P::addListener(offer, &kOfferListener, self);
         self->offers().offerIntroduced(offer);
+        if (!self->unfinishedOffer_)
+            self->unfinishedOffer_ = self->scheduler_.scheduleOnce(offerCompletionDeadline, [self] {
+                self->connection_.ping();
+                self->unfinishedOffer_.reset();
+            });
     }
     static void onOfferType(void* data, typename P::Offer* offer, const char* mimeType) {
         static_cast<DataControlDeviceOf*>(data)->offers().offerTypeAnnounced(offer, mimeType);
     }
     static void onSelection(void* data, typename P::Device*, typename P::Offer* offer) {
-        static_cast<DataControlDeviceOf*>(data)->offers().selectionChanged(SelectionKind::Clipboard,
-                                                                           offer);
+        auto* self = static_cast<DataControlDeviceOf*>(data);
+        self->unfinishedOffer_.reset();
+        self->offers().selectionChanged(SelectionKind::Clipboard, offer);
     }
     static void onPrimarySelection(void* data, typename P::Device*, typename P::Offer* offer) {
-        static_cast<DataControlDeviceOf*>(data)->offers().selectionChanged(SelectionKind::Primary,
-                                                                           offer);
+        auto* self = static_cast<DataControlDeviceOf*>(data);
+        self->unfinishedOffer_.reset();
+        self->offers().selectionChanged(SelectionKind::Primary, offer);
     }
     static void onFinished(void* data, typename P::Device* device) {
         auto* self = static_cast<DataControlDeviceOf*>(data);
@@ -159,6 +166,9 @@ private:
     static constexpr typename P::OfferListener kOfferListener = {&onOfferType};
 
     WaylandConnection& connection_;
+    Scheduler& scheduler_;
+    // Runs from an offer until its selection event.
+    std::unique_ptr<Timer> unfinishedOffer_;
     typename P::Manager* manager_;
     typename P::Device* device_ = nullptr;
     wl_seat* seat_;
@@ -166,7 +176,8 @@ private:
     std::map<typename P::Source*, SendHandler> sources_;
 };
 
-template <typename P> std::unique_ptr<DataControlDevice> createWith(WaylandConnection& connection) {
+template <typename P>
+std::unique_ptr<DataControlDevice> createWith(WaylandConnection& connection, Scheduler& scheduler) {
     std::uint32_t version = 0;
     auto* manager = static_cast<typename P::Manager*>(
         connection.bind(P::managerInterface, 1, P::managerInterface->version, &version));
@@ -177,15 +188,16 @@ template <typename P> std::unique_ptr<DataControlDevice> createWith(WaylandConne
         P::destroyManager(manager);
         return nullptr;
     }
-    return std::make_unique<DataControlDeviceOf<P>>(connection, manager, version, seat);
+    return std::make_unique<DataControlDeviceOf<P>>(connection, scheduler, manager, version, seat);
 }
 
 } // namespace
 
-std::unique_ptr<DataControlDevice> DataControlDevice::create(WaylandConnection& connection) {
-    if (auto device = createWith<ExtDataControl>(connection))
+std::unique_ptr<DataControlDevice> DataControlDevice::create(WaylandConnection& connection,
+                                                             Scheduler& scheduler) {
+    if (auto device = createWith<ExtDataControl>(connection, scheduler))
         return device;
-    return createWith<WlrDataControl>(connection);
+    return createWith<WlrDataControl>(connection, scheduler);
 }
 
 } // namespace stamplet

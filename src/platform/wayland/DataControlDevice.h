@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/ports/Scheduler.h"
 #include "platform/wayland/DataOfferTracker.h"
 #include "platform/wayland/SelectionKind.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,8 +26,17 @@ public:
     // type into fd, then close it. The handler owns fd.
     using SendHandler = std::function<void(const std::string& mimeType, int fd)>;
 
+    // An offer's types come in one burst right after the offer, and its selection event right
+    // after them. A compositor that could not deliver them all (our socket was full) drops the
+    // rest without a word and ends the connection only at our next request; so when the
+    // selection event is this late, the device pings the compositor. Not at once: our answer
+    // would then be queued behind the burst in a socket that may still be nearly full, and
+    // itself overflow it.
+    static constexpr std::chrono::milliseconds offerCompletionDeadline{1000};
+
     // Nothing when the compositor offers neither protocol, or no seat.
-    static std::unique_ptr<DataControlDevice> create(WaylandConnection& connection);
+    static std::unique_ptr<DataControlDevice> create(WaylandConnection& connection,
+                                                     Scheduler& scheduler);
     virtual ~DataControlDevice() = default;
 
     // The global bound, for messages: "ext_data_control_manager_v1" or

@@ -1,7 +1,5 @@
 #include "platform/wayland/DataControlSelections.h"
 
-#include "platform/wayland/WaylandConnection.h"
-
 #include <unistd.h>
 
 namespace stamplet {
@@ -19,29 +17,9 @@ const std::vector<std::string> kServedTypes = {"text/plain;charset=utf-8", "text
 
 } // namespace
 
-std::unique_ptr<DataControlSelections> DataControlSelections::create(WaylandConnection& connection,
-                                                                     Scheduler& scheduler,
-                                                                     OfferTextRead::Limits limits) {
-    auto device = DataControlDevice::create(connection);
-    if (!device)
-        return nullptr;
-    std::unique_ptr<DataControlSelections> selections(
-        new DataControlSelections(connection, std::move(device), scheduler, limits));
-    // The compositor answers the new device with the current selections; take them as the
-    // state at start, like any other.
-    connection.roundtrip();
-    return selections;
-}
-
-DataControlSelections::DataControlSelections(WaylandConnection& connection,
-                                             std::unique_ptr<DataControlDevice> device,
-                                             Scheduler& scheduler, OfferTextRead::Limits limits)
-    : connection_(connection), device_(std::move(device)), scheduler_(scheduler), limits_(limits) {
+DataControlSelections::DataControlSelections(Scheduler& scheduler, OfferTextRead::Limits limits)
+    : scheduler_(scheduler), limits_(limits) {
     PipeWriter::ignoreBrokenPipeSignal();
-    device_->offers().setChangeHandler([this](SelectionKind kind) {
-        if (auto& handler = changeHandlers_[indexOf(kind)])
-            handler();
-    });
 }
 
 DataControlSelections::~DataControlSelections() {
@@ -50,23 +28,50 @@ DataControlSelections::~DataControlSelections() {
     writers_.clear();
 }
 
+void DataControlSelections::attach(std::unique_ptr<DataControlDevice> device,
+                                   const std::function<void()>& awaitCurrentSelections) {
+    detach();
+    const bool first = attachments_ == 0;
+    if (first)
+        hasPrimarySelection_ = device->hasPrimarySelection();
+    device_ = std::move(device);
+    ++attachments_;
+    device_->offers().setChangeHandler([this](SelectionKind kind) { selectionChanged(kind); });
+    const std::int64_t clipboardBefore = changeCount(SelectionKind::Clipboard);
+    quiet_ = true;
+    awaitCurrentSelections();
+    quiet_ = false;
+    if (!first && changeCount(SelectionKind::Clipboard) != clipboardBefore)
+        selectionChanged(SelectionKind::Clipboard);
+}
+
+void DataControlSelections::detach() {
+    if (!device_)
+        return;
+    for (const SelectionKind kind : {SelectionKind::Clipboard, SelectionKind::Primary})
+        earlierChanges_[indexOf(kind)] += device_->offers().changeCount(kind);
+    device_.reset();
+}
+
 std::int64_t DataControlSelections::changeCount(SelectionKind kind) const {
-    return device_->offers().changeCount(kind);
+    const std::int64_t earlier = earlierChanges_[indexOf(kind)];
+    return device_ ? earlier + device_->offers().changeCount(kind) : earlier;
 }
 
 void DataControlSelections::readText(SelectionKind kind, TextHandler handler) {
     pruneFinished();
-    auto& offers = device_->offers();
-    const DataOfferTracker::Offer offer = offers.current(kind);
-    if (!offer || device_->isFinished()) {
+    if (!device_ || device_->isFinished() || !device_->offers().current(kind)) {
         handler(std::nullopt);
         return;
     }
-    // An offer is destroyed as soon as a newer one replaces it: a read that asks for a second
-    // type (the text after the hint) must find its offer still current.
-    const std::int64_t count = offers.changeCount(kind);
-    auto receive = [this, kind, offer, count](const std::string& type) {
-        if (device_->isFinished() || device_->offers().changeCount(kind) != count)
+    auto& offers = device_->offers();
+    const DataOfferTracker::Offer offer = offers.current(kind);
+    // An offer is destroyed as soon as a newer one replaces it, or its connection goes: a read
+    // that asks for a second type (the text after the hint) must find its offer still current.
+    const std::int64_t count = changeCount(kind);
+    auto receive = [this, kind, offer, count, attachment = attachments_](const std::string& type) {
+        if (!device_ || attachment != attachments_ || device_->isFinished() ||
+            changeCount(kind) != count)
             return -1;
         return device_->receive(offer, type);
     };
@@ -77,12 +82,22 @@ void DataControlSelections::readText(SelectionKind kind, TextHandler handler) {
 }
 
 void DataControlSelections::writeText(SelectionKind kind, const std::string& text) {
+    // Without a connection there is no selection to set; the next copy after reconnecting works.
+    if (!device_)
+        return;
     device_->setSelection(kind, kServedTypes,
                           [this, text](const std::string& type, int fd) { serve(text, type, fd); });
 }
 
 void DataControlSelections::setChangeHandler(SelectionKind kind, std::function<void()> handler) {
     changeHandlers_[indexOf(kind)] = std::move(handler);
+}
+
+void DataControlSelections::selectionChanged(SelectionKind kind) {
+    if (quiet_)
+        return;
+    if (auto& handler = changeHandlers_[indexOf(kind)])
+        handler();
 }
 
 void DataControlSelections::serve(const std::string& text, const std::string&, int fd) {

@@ -1,5 +1,6 @@
 #include "platform/wayland/WaylandDesktop.h"
 
+#include "platform/wayland/ConnectionRecovery.h"
 #include "platform/wayland/DataControlSelections.h"
 #include "platform/wayland/WaylandAndX11Clipboard.h"
 #include "platform/wayland/WaylandClipboard.h"
@@ -8,35 +9,83 @@
 #include "platform/wayland/WaylandPrimarySelection.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 
 namespace stamplet {
 
-WaylandDesktop::WaylandDesktop() : connection_(WaylandConnection::open()) {
-    if (connection_)
-        selections_ =
-            DataControlSelections::create(*connection_, x11_.scheduler(), OfferTextRead::Limits{});
+WaylandDesktop::WaylandDesktop()
+    : selections_(
+          std::make_unique<DataControlSelections>(x11_.scheduler(), OfferTextRead::Limits{})) {
     // Without data-control, selectionTooltipSupport() says what will not work, in its one line.
-    if (!selections_)
+    if (!connectToCompositor()) {
+        selections_.reset();
         return;
+    }
     clipboard_ = std::make_unique<WaylandClipboard>(*selections_);
     // Qt on xcb means an X server runs, and writes through QClipboard reach it.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         bothClipboards_ = std::make_unique<WaylandAndX11Clipboard>(*clipboard_, x11_.clipboard(),
                                                                    x11_.scheduler());
-    if (selections_->hasPrimarySelection()) {
+    if (selections_->hasPrimarySelection())
         primarySelection_ = std::make_unique<WaylandPrimarySelection>(*selections_);
-        pointer_ = WaylandPointerLocator::create(*connection_, x11_.scheduler());
-    }
+    locatesPointer_ = pointer_ != nullptr;
+    recovery_ = std::make_unique<ConnectionRecovery>(
+        x11_.scheduler(), [this] { return connectToCompositor(); },
+        [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
 }
 
 WaylandDesktop::~WaylandDesktop() {
-    // The ports go before the selections they view, the selections before the connection.
+    // No reconnection any more; the ports go before the selections they view, the selections
+    // before the connection.
+    recovery_.reset();
+    currentPointer_.setCurrent(nullptr);
     pointer_.reset();
     primarySelection_.reset();
     bothClipboards_.reset();
     clipboard_.reset();
     selections_.reset();
     connection_.reset();
+}
+
+bool WaylandDesktop::connectToCompositor() {
+    auto connection = WaylandConnection::open();
+    if (!connection)
+        return false;
+    auto device = DataControlDevice::create(*connection, x11_.scheduler());
+    if (!device)
+        return false;
+    selections_->attach(std::move(device), [&connection] { connection->roundtrip(); });
+    if (connection->isBroken()) {
+        selections_->detach();
+        return false;
+    }
+    if (selections_->hasPrimarySelection())
+        pointer_ = WaylandPointerLocator::create(*connection, x11_.scheduler());
+    currentPointer_.setCurrent(pointer_.get());
+    connection_ = std::move(connection);
+    // Handled from the loop: the loss may be noticed deep inside a read or a write of the
+    // connection that is about to be taken down.
+    QObject::connect(
+        connection_.get(), &WaylandConnection::connectionLost, connection_.get(), [this] {
+            x11_.scheduler().runAfter(std::chrono::milliseconds{0},
+                                      callbacks_.bind(&WaylandDesktop::connectionLost));
+        });
+    return true;
+}
+
+void WaylandDesktop::disconnectFromCompositor() {
+    currentPointer_.setCurrent(nullptr);
+    pointer_.reset();
+    selections_->detach();
+    connection_.reset();
+}
+
+void WaylandDesktop::connectionLost() {
+    if (!connection_ || !connection_->isBroken())
+        return;
+    const std::string cause = connection_->failure();
+    disconnectFromCompositor();
+    recovery_->connectionLost(cause);
 }
 
 Clipboard& WaylandDesktop::clipboard() {
@@ -53,12 +102,12 @@ SelectionReader& WaylandDesktop::selectionReader() {
 }
 
 PointerLocator& WaylandDesktop::pointerLocator() {
-    return followsSelectionsThroughCompositor() ? static_cast<PointerLocator&>(*pointer_)
+    return followsSelectionsThroughCompositor() ? static_cast<PointerLocator&>(currentPointer_)
                                                 : x11_.pointerLocator();
 }
 
 bool WaylandDesktop::followsSelectionsThroughCompositor() const {
-    return primarySelection_ && pointer_;
+    return primarySelection_ && locatesPointer_;
 }
 
 SelectionTooltipSupport WaylandDesktop::selectionTooltipSupport() const {

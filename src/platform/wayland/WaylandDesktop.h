@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/WeakCallbacks.h"
 #include "core/ports/Desktop.h"
+#include "platform/wayland/CurrentPointerLocator.h"
 #include "platform/x11/X11Desktop.h"
 
 #include <memory>
@@ -8,6 +10,7 @@
 
 namespace stamplet {
 
+class ConnectionRecovery;
 class DataControlSelections;
 class WaylandConnection;
 class WaylandClipboard;
@@ -27,6 +30,10 @@ class WaylandPrimarySelection;
 // plugin, and the tray and the settings work the same way. Without data-control (and so without an
 // X server, or the X11 desktop would have been chosen) the clipboard falls back to Qt's, and the
 // one line about the selection tooltip says what will not work.
+//
+// When the connection to the compositor is lost (a protocol error, the compositor dropping us, a
+// restart), one line says so and it is made again in the background, so that the clipboard and
+// the selections are watched again without a restart of this program.
 class WaylandDesktop : public Desktop {
 public:
     WaylandDesktop();
@@ -55,6 +62,11 @@ public:
 private:
     // The selection and the pointer come from the compositor itself, whatever app has focus.
     bool followsSelectionsThroughCompositor() const;
+    // Opens a connection and watches the selections (and finds the pointer) through it; false,
+    // keeping nothing, when there is no compositor with data-control to talk to.
+    bool connectToCompositor();
+    void disconnectFromCompositor();
+    void connectionLost();
 
     // The pieces a Wayland session shares with X11 through Xwayland; where no X server runs they
     // stay inert.
@@ -66,7 +78,12 @@ private:
     // every X11 copy on.
     std::unique_ptr<WaylandAndX11Clipboard> bothClipboards_;
     std::unique_ptr<WaylandPrimarySelection> primarySelection_;
+    // Whether the first connection could locate the pointer, which decides for the whole run.
+    bool locatesPointer_ = false;
     std::unique_ptr<WaylandPointerLocator> pointer_;
+    CurrentPointerLocator currentPointer_;
+    std::unique_ptr<ConnectionRecovery> recovery_;
+    WeakCallbacks<WaylandDesktop> callbacks_{this};
 };
 
 } // namespace stamplet

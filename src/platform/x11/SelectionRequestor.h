@@ -14,7 +14,7 @@ public:
         std::uint32_t type = 0; // None when the property does not exist
         std::uint8_t format = 0;
         std::string data;             // never more than the bytes asked for
-        std::uint64_t bytesAfter = 0; // bytes of the value left unread on the server
+        std::uint64_t bytesAfter = 0; // bytes of the value after what was read
     };
 
     virtual ~SelectionRequestor() = default;
@@ -23,10 +23,11 @@ public:
     // property. The owner's answer arrives as an event.
     virtual void convert(std::uint32_t target) = 0;
 
-    // Reads at most `maxBytes` of our property's value; the rest stays on the server and is
-    // only counted. With `deleteWhenRead`, the server deletes the property when nothing of it
-    // was left unread.
-    virtual Property readProperty(std::size_t maxBytes, bool deleteWhenRead) = 0;
+    // Reads at most `maxBytes` of our property's value from `offset` on (a multiple of 4); the
+    // rest stays on the server and is only counted. With `deleteWhenRead`, the server deletes
+    // the property when nothing of it was left unread after this part.
+    virtual Property readProperty(std::size_t offset, std::size_t maxBytes,
+                                  bool deleteWhenRead) = 0;
 
     // Deletes our property; during an incremental transfer this asks the owner for more.
     virtual void deleteProperty() = 0;

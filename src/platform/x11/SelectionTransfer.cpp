@@ -5,6 +5,7 @@
 #include "core/ports/TextLimits.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -77,51 +78,68 @@ void SelectionTransfer::onConversionAnswered(std::uint32_t target, bool stored) 
 }
 
 void SelectionTransfer::readTargets() {
-    const auto property = requestor_.readProperty(maxTargets * 4, true);
-    if (property.type == atoms_.incr || property.format != 32) {
-        // A list of targets too long to send at once is not worth asking for.
+    const auto offered = readTargetList();
+    if (!offered || offered->textForms.empty()) {
         finish(std::nullopt);
         return;
     }
-    textForms_ = offeredTextForms(property.data);
-    if (textForms_.empty()) {
-        finish(std::nullopt);
+    textForms_ = offered->textForms;
+    if (offered->passwordManagerHint) {
+        step_ = Step::AskingHint;
+        askedTarget_ = atoms_.passwordManagerHint;
+        requestor_.convert(askedTarget_);
         return;
-    }
-    const std::size_t count = property.data.size() / 4;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t atom = 0;
-        std::memcpy(&atom, property.data.data() + i * 4, 4);
-        if (atom == atoms_.passwordManagerHint && atom != 0) {
-            step_ = Step::AskingHint;
-            askedTarget_ = atom;
-            requestor_.convert(askedTarget_);
-            return;
-        }
     }
     askNextTextForm();
 }
 
-std::vector<std::uint32_t>
-SelectionTransfer::offeredTextForms(const std::string& targetList) const {
-    const std::uint32_t preference[] = {atoms_.utf8String, atoms_.textPlainUtf8, atoms_.textPlain,
-                                        atoms_.string};
-    std::vector<std::uint32_t> offered;
-    for (const std::uint32_t form : preference) {
-        for (std::size_t i = 0; i + 4 <= targetList.size(); i += 4) {
-            std::uint32_t atom = 0;
-            std::memcpy(&atom, targetList.data() + i, 4);
-            if (atom == form && form != 0) {
-                offered.push_back(form);
-                break;
-            }
-        }
+std::optional<SelectionTransfer::OfferedTargets> SelectionTransfer::readTargetList() {
+    TextFormsSeen formsSeen{};
+    bool hintSeen = false;
+    std::size_t offset = 0;
+    for (;;) {
+        // Each part read deletes the property once it reaches the end.
+        const auto part = requestor_.readProperty(offset, targetsPageBytes, true);
+        // A list of targets too long to send at once is not worth asking for.
+        if (part.type == atoms_.incr || part.format != 32)
+            return std::nullopt;
+        noteTargets(part.data, formsSeen, hintSeen);
+        if (part.bytesAfter == 0)
+            break;
+        offset += part.data.size();
+        if (part.data.empty() || offset >= maxTargets * 4)
+            return std::nullopt;
+    }
+    OfferedTargets offered;
+    offered.passwordManagerHint = hintSeen;
+    const auto forms = textFormsBestFirst();
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (formsSeen[i])
+            offered.textForms.push_back(forms[i]);
     }
     return offered;
 }
 
+void SelectionTransfer::noteTargets(const std::string& part, TextFormsSeen& formsSeen,
+                                    bool& hintSeen) const {
+    const auto forms = textFormsBestFirst();
+    for (std::size_t i = 0; i + 4 <= part.size(); i += 4) {
+        std::uint32_t atom = 0;
+        std::memcpy(&atom, part.data() + i, 4);
+        if (atom == 0)
+            continue;
+        hintSeen = hintSeen || atom == atoms_.passwordManagerHint;
+        for (std::size_t form = 0; form < forms.size(); ++form)
+            formsSeen[form] = formsSeen[form] || atom == forms[form];
+    }
+}
+
+std::array<std::uint32_t, 4> SelectionTransfer::textFormsBestFirst() const {
+    return {atoms_.utf8String, atoms_.textPlainUtf8, atoms_.textPlain, atoms_.string};
+}
+
 void SelectionTransfer::readHint() {
-    const auto property = requestor_.readProperty(maxHintBytes, true);
+    const auto property = requestor_.readProperty(0, maxHintBytes, true);
     // A hint that cannot be read whole (too long, sent incrementally) might mark a secret, and
     // a secret must never be read.
     const bool unreadable = property.type == atoms_.incr || property.bytesAfter > 0;
@@ -145,7 +163,7 @@ void SelectionTransfer::askNextTextForm() {
 
 void SelectionTransfer::readText() {
     // Only the limit is fetched; whatever lies beyond stays on the server and is only counted.
-    const auto property = requestor_.readProperty(kMaxReadableTextBytes, false);
+    const auto property = requestor_.readProperty(0, kMaxReadableTextBytes, false);
     if (property.type == atoms_.incr) {
         // The announced size is a lower bound of the whole: past the limit, the transfer is not
         // started at all (deleting the property is what would start it).
@@ -174,7 +192,7 @@ void SelectionTransfer::onPropertyNewValue() {
 
 void SelectionTransfer::readChunk() {
     const std::size_t room = kMaxReadableTextBytes - received_.size();
-    const auto property = requestor_.readProperty(room, true);
+    const auto property = requestor_.readProperty(0, room, true);
     if (property.type == 0)
         return; // not written yet
     if (property.bytesAfter > 0 || property.format != 8) {

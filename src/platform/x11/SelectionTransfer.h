@@ -3,6 +3,7 @@
 #include "core/ports/Scheduler.h"
 #include "platform/x11/SelectionRequestor.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,8 +46,12 @@ public:
     // The hint's value is at most this long ("secret" with a little white space around it);
     // a longer one is taken as marking a secret.
     static constexpr std::size_t maxHintBytes = 64;
-    // TARGETS lists at most this many atoms that we look at.
-    static constexpr std::size_t maxTargets = 1024;
+    // TARGETS is read this many bytes at a time, keeping only what matters of each part: an
+    // owner may list thousands of targets, with the text forms and the hint anywhere among them.
+    static constexpr std::size_t targetsPageBytes = 16384;
+    // A longer TARGETS list is not read at all (no owner sends more at once); since the hint
+    // could lie in the part not read, its text could be a secret.
+    static constexpr std::size_t maxTargets = 65536;
 
     SelectionTransfer(SelectionRequestor& requestor, const Atoms& atoms, Scheduler& scheduler,
                       Finished finished);
@@ -78,7 +83,18 @@ private:
     void readText();
     void readChunk();
     void askNextTextForm();
-    std::vector<std::uint32_t> offeredTextForms(const std::string& targetList) const;
+    // What a TARGETS list says, as far as a read of text cares.
+    struct OfferedTargets {
+        std::vector<std::uint32_t> textForms; // best first
+        bool passwordManagerHint = false;
+    };
+    // Which of textFormsBestFirst() a list names.
+    using TextFormsSeen = std::array<bool, 4>;
+    // Reads the list part by part; nothing when it cannot be read whole.
+    std::optional<OfferedTargets> readTargetList();
+    void noteTargets(const std::string& part, TextFormsSeen& formsSeen, bool& hintSeen) const;
+    // UTF8_STRING, text/plain;charset=utf-8, text/plain, STRING.
+    std::array<std::uint32_t, 4> textFormsBestFirst() const;
     std::string asUtf8(std::string bytes) const;
     void finish(std::optional<std::string> text);
 

@@ -26,12 +26,14 @@ void XcbSelectionRequestor::convert(std::uint32_t target) {
     xcb_flush(connection_);
 }
 
-SelectionRequestor::Property XcbSelectionRequestor::readProperty(std::size_t maxBytes,
-                                                                 bool deleteWhenRead) {
-    // The length is counted in 32-bit units; what comes back past maxBytes is counted as unread.
+SelectionRequestor::Property
+XcbSelectionRequestor::readProperty(std::size_t offset, std::size_t maxBytes, bool deleteWhenRead) {
+    // Offset and length are counted in 32-bit units; what comes back past maxBytes is counted as
+    // unread.
     const auto units = static_cast<std::uint32_t>((maxBytes + 3) / 4);
-    const auto cookie = xcb_get_property(connection_, deleteWhenRead ? 1 : 0, window_, property_,
-                                         XCB_GET_PROPERTY_TYPE_ANY, 0, units);
+    const auto cookie =
+        xcb_get_property(connection_, deleteWhenRead ? 1 : 0, window_, property_,
+                         XCB_GET_PROPERTY_TYPE_ANY, static_cast<std::uint32_t>(offset / 4), units);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection_, cookie, nullptr), &std::free);
     Property property;

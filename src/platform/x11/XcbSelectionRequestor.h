@@ -24,7 +24,7 @@ public:
 
     void convert(std::uint32_t target) override;
     // A round trip to the X server alone, which answers at once; never to the owner.
-    Property readProperty(std::size_t maxBytes, bool deleteWhenRead) override;
+    Property readProperty(std::size_t offset, std::size_t maxBytes, bool deleteWhenRead) override;
     void deleteProperty() override;
 
 private:
