@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +38,19 @@ uint numberIn(const QVariantMap& reply, const char* key) {
     return reply.value(QString::fromLatin1(key)).toUInt();
 }
 
+// Asks KWin for the area; the picture comes through the pipe's write end.
+QDBusMessage capture(const QStringList& args, int writeEnd) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+        QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
+    QVariantMap options;
+    options.insert(QStringLiteral("include-cursor"), false);
+    options.insert(QStringLiteral("native-resolution"), true);
+    call << args[1].toInt() << args[2].toInt() << args[3].toUInt() << args[4].toUInt() << options
+         << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd));
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 20000);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,24 +64,24 @@ int main(int argc, char** argv) {
     if (pipe2(fds, O_CLOEXEC) != 0)
         return 1;
 
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-        QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
-    QVariantMap options;
-    options.insert(QStringLiteral("include-cursor"), false);
-    options.insert(QStringLiteral("native-resolution"), true);
-    call << args[1].toInt() << args[2].toInt() << args[3].toUInt() << args[4].toUInt() << options
-         << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 20000);
+    // Read while KWin writes: it may write the whole picture before it answers, and the
+    // picture is larger than a pipe holds.
+    QByteArray pixels;
+    std::thread reader([&pixels, fd = fds[0]] { pixels = readAll(fd); });
+    const QDBusMessage reply = capture(args, fds[1]);
+    // KWin holds its own copy of the write end until it has written everything; the message
+    // that carried it, with its copy, is gone.
     close(fds[1]);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         std::fprintf(stderr, "kwin_screenshot: %s\n", qPrintable(reply.errorMessage()));
+        // The reader ends once KWin drops its copy of the write end, as a refusal does.
+        reader.join();
         close(fds[0]);
         return 1;
     }
-    const QVariantMap metadata = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
-    const QByteArray pixels = readAll(fds[0]);
+    reader.join();
     close(fds[0]);
+    const QVariantMap metadata = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
 
     const uint width = numberIn(metadata, "width");
     const uint height = numberIn(metadata, "height");
