@@ -57,9 +57,11 @@ awk -v c="$icon_contrast" 'BEGIN { exit !(c >= 4.5) }' ||
 icon_center_x=$((icon_x + icon_w / 2))
 icon_center_y=$((KDE_PANEL_TOP + icon_y + icon_h / 2))
 
-# A left click on the icon copies the ISO text, which a Wayland app then pastes.
+# A left click on the icon copies the ISO text, which a Wayland app then pastes...
 click_at "$icon_center_x" "$icon_center_y" || fail "the fake pointer did not click"
 wait_for 20 wayland_clipboard_is 2023-11-14T22:13:20Z || fail "a click on the icon did not copy"
+# ... and X11 apps paste it too.
+wait_for 20 clipboard_is 2023-11-14T22:13:20Z || fail "a click on the icon did not copy for X11 apps"
 started_at "the click copied"
 
 # An X11 copy while Konsole has the focus: KWin does not pass it to Wayland, Stamplet's own X11
