@@ -234,7 +234,9 @@ panel_is_settled() {
     [ -e "$1" ] && mv "$1" "$previous"
     panel_screenshot "$1" && [ -e "$previous" ] &&
         [ "$(panel_colour_lightness "$1")" -gt 0 ] &&
-        ! "$PANEL_ICON_FINDER_BIN" "$previous" "$1" >/dev/null
+        # compare's status says only whether the pictures differ.
+        { compare -metric AE -fuzz 2% "$previous" "$1" null: 2>&1 || true; } |
+        awk '{ exit !($1 == 0) }'
 }
 
 # panel_colour_lightness FILE: the lightness (0 to 100) of the picture's average colour, nearly

@@ -23,17 +23,17 @@ start_konsole_showing 1700000000
 XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland start_stamplet
 wait_for 30 stamplet_item_is_registered || fail "Stamplet's item did not register with Plasma's watcher"
 started_at "the item registered"
-# The panel loads its parts one after the other: it has settled once three pictures in a row are
-# the same.
-for _ in 1 2; do
-    wait_for 30 panel_is_settled "$E2E_TMP/panel-idle.png" || fail "Plasma's panel did not settle"
-done
 
 # A double-click on a timestamp in Konsole selects it: the pill shows next to the pointer.
 pointer_x=30
 pointer_y=250
-click_at "$pointer_x" "$pointer_y" "" 2 || fail "the fake pointer did not click"
-wait_for 20 sway_pill_is_visible || fail "a double-click on a timestamp in Konsole showed no pill"
+# Konsole may still be starting on a busy machine, or stretch the two clicks apart: the
+# double-click is made again then, as a person would.
+pill_after_double_click() {
+    click_at "$pointer_x" "$pointer_y" "" 2 || fail "the fake pointer did not click"
+    wait_for 3 sway_pill_is_visible
+}
+wait_for 60 pill_after_double_click || fail "a double-click on a timestamp in Konsole showed no pill"
 eval "$("${E2E_AS_USER[@]}" xdotool getwindowgeometry --shell "$(sway_pill_window)")"
 ((X > pointer_x - 40 && X < pointer_x + 60 && Y > pointer_y - 80 && Y < pointer_y + 60)) ||
     fail "the pill is at $X,$Y, not next to the pointer at $pointer_x,$pointer_y"
@@ -45,15 +45,27 @@ wait_for 20 tooltip_title_is 2023-11-14T22:13:20Z ||
     fail "a copy in Konsole did not reach the item's tooltip: $(item_property ToolTip)"
 started_at "the Konsole copy showed"
 
-# The icon in the panel: found where the plain clock turned into the clock with a dot, and
-# readable on the panel.
-wait_for 20 eval 'panel_screenshot "$E2E_TMP/panel-ready.png" &&
-    icon=$("$PANEL_ICON_FINDER_BIN" "$E2E_TMP/panel-idle.png" "$E2E_TMP/panel-ready.png")' ||
-    fail "the icon in the panel did not change with the value"
-read -r icon_x icon_y icon_w icon_h icon_contrast <<<"$icon"
-echo "the icon: ${icon_w}x${icon_h} at $icon_x,$icon_y of the panel's strip, contrast $icon_contrast:1"
-awk -v c="$icon_contrast" 'BEGIN { exit !(c >= 4.5) }' ||
-    fail "the icon's contrast on Plasma's panel is $icon_contrast:1, below 4.5:1"
+# The icon in the panel: found where the clock with a dot turns into the plain clock when a copy
+# of prose clears the value, and readable on the panel either way. The panel loads its parts one
+# after the other: it has settled once three pictures in a row are the same.
+for _ in 1 2; do
+    wait_for 60 panel_is_settled "$E2E_TMP/panel-ready.png" || fail "Plasma's panel did not settle"
+done
+wl_copy "a copy of some prose"
+wait_for 20 tooltip_title_is "" || fail "a copy of prose did not clear the tooltip"
+wait_for 20 eval 'panel_screenshot "$E2E_TMP/panel-idle.png" &&
+    icon=$("$PANEL_ICON_FINDER_BIN" "$E2E_TMP/panel-ready.png" "$E2E_TMP/panel-idle.png")' ||
+    fail "Plasma's panel shows no icon that changes with the value"
+read -r icon_x icon_y icon_w icon_h idle_contrast <<<"$icon"
+ready_contrast=$("$PANEL_ICON_FINDER_BIN" --at $((icon_x - 2)) $((icon_y - 2)) $((icon_w + 4)) \
+    $((icon_h + 4)) "$E2E_TMP/panel-ready.png")
+echo "the icon: ${icon_w}x${icon_h} at $icon_x,$icon_y of the panel's strip, contrast $idle_contrast:1, with the dot $ready_contrast:1"
+for contrast in "$idle_contrast" "$ready_contrast"; do
+    awk -v c="$contrast" 'BEGIN { exit !(c >= 4.5) }' ||
+        fail "the icon's contrast on Plasma's panel is $contrast:1, below 4.5:1"
+done
+wl_copy 1700000000
+wait_for 20 tooltip_title_is 2023-11-14T22:13:20Z || fail "a wl-copy did not reach the tooltip"
 icon_center_x=$((icon_x + icon_w / 2))
 icon_center_y=$((KDE_PANEL_TOP + icon_y + icon_h / 2))
 

@@ -1,8 +1,8 @@
 // Finds a tray icon in two screenshots of a panel taken before and after the icon changed (the
-// plain clock, then the clock with a dot) and says how well it stands out on the panel. The
+// clock with a dot, then the plain clock) and says how well it stands out on the panel. The
 // changed columns form groups; the left-most one of an icon's width is the icon (a task
-// manager's button is wider; the panel's clock, when its minute turned in between, and icons
-// that came with the change lie right of it). Usage:
+// manager's button is wider; the panel's clock, when its minute turned in between, lies right of
+// the tray). Usage:
 //   panel_icon_finder BEFORE.png AFTER.png
 // Prints "X Y WIDTH HEIGHT CONTRAST": the box of the icon's changed pixels in AFTER, and the
 // contrast ratio (WCAG) against the panel that at least a quarter of the icon's pixels reach in
