@@ -32,6 +32,11 @@ test_pkgs=(
   gnome-shell gnome-shell-extension-appindicator xfce4-panel xfconf
   mate-panel mate-indicator-applet ayatana-indicator-application
   gsettings-desktop-schemas libglib2.0-bin dconf-gsettings-backend dconf-service
+  # KDE Plasma: KWin with Xwayland, Plasma's shell with its default panel layout, Qt 5's
+  # Wayland plugin (Plasma and Konsole are Qt 5 programs) and Konsole, a native Wayland terminal
+  kwin-wayland plasma-workspace plasma-desktop qtwayland5 konsole
+  # the description of KWin's fake input, which the tests' pointer and keys speak
+  plasma-wayland-protocols
 )
 
 case "$mode" in

@@ -80,6 +80,23 @@ QString writeRuntimeThemeDirectory(const QStringList& files) {
     return directory;
 }
 
+// The icon's shapes without the halo around them, which is there for panels that draw the file
+// as it is: drawn here in one colour, the halo would thicken every line into a blot.
+void renderShapes(QSvgRenderer& svg, QPainter& painter, const QSize& size) {
+    const QString glyph = QStringLiteral("glyph");
+    if (!svg.elementExists(glyph)) {
+        svg.render(&painter);
+        return;
+    }
+    const QRectF viewBox = svg.viewBoxF();
+    const QRectF shapes = svg.boundsOnElement(glyph);
+    const double scaleX = size.width() / viewBox.width();
+    const double scaleY = size.height() / viewBox.height();
+    svg.render(&painter, glyph,
+               QRectF((shapes.x() - viewBox.x()) * scaleX, (shapes.y() - viewBox.y()) * scaleY,
+                      shapes.width() * scaleX, shapes.height() * scaleY));
+}
+
 } // namespace
 
 PanelIconCue PanelIcon::cueFor(const TrayState& state) {
@@ -123,7 +140,7 @@ QImage PanelIcon::render(PanelIconCue cue, const QColor& colour, int size) {
     QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    svg.render(&painter);
+    renderShapes(svg, painter, fitted);
     // The shapes keep their coverage and take the colour.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), colour);

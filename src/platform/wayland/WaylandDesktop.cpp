@@ -2,6 +2,7 @@
 
 #include "platform/wayland/ConnectionRecovery.h"
 #include "platform/wayland/DataControlSelections.h"
+#include "platform/wayland/WaylandAndX11Clipboard.h"
 #include "platform/wayland/WaylandClipboard.h"
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandPointerLocator.h"
@@ -21,6 +22,10 @@ WaylandDesktop::WaylandDesktop()
         return;
     }
     clipboard_ = std::make_unique<WaylandClipboard>(*selections_);
+    // Qt on xcb means an X server runs, and writes through QClipboard reach it.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        bothClipboards_ = std::make_unique<WaylandAndX11Clipboard>(*clipboard_, x11_.clipboard(),
+                                                                   x11_.scheduler());
     if (selections_->hasPrimarySelection())
         primarySelection_ = std::make_unique<WaylandPrimarySelection>(*selections_);
     locatesPointer_ = pointer_ != nullptr;
@@ -36,6 +41,7 @@ WaylandDesktop::~WaylandDesktop() {
     currentPointer_.setCurrent(nullptr);
     pointer_.reset();
     primarySelection_.reset();
+    bothClipboards_.reset();
     clipboard_.reset();
     selections_.reset();
     connection_.reset();
@@ -83,6 +89,8 @@ void WaylandDesktop::connectionLost() {
 }
 
 Clipboard& WaylandDesktop::clipboard() {
+    if (bothClipboards_)
+        return *bothClipboards_;
     return clipboard_ ? static_cast<Clipboard&>(*clipboard_) : x11_.clipboard();
 }
 

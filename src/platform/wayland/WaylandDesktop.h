@@ -14,12 +14,15 @@ class ConnectionRecovery;
 class DataControlSelections;
 class WaylandConnection;
 class WaylandClipboard;
+class WaylandAndX11Clipboard;
 class WaylandPointerLocator;
 class WaylandPrimarySelection;
 
 // A Wayland session. The clipboard and the primary selection go through the compositor's
 // data-control protocol on a connection of our own, so copies in any app are seen whichever has
-// focus, and the click-to-copy reaches every app. Where the compositor also offers layer-shell
+// focus, and the click-to-copy reaches every app; where Xwayland runs, the X server's clipboard is
+// watched and written as well, since the compositor passes X11 copies on only while an X11 window
+// has focus. Where the compositor also offers layer-shell
 // (wlroots compositors, KDE Plasma), the selection tooltip works in every app: a settled primary
 // selection is the trigger, and the pointer comes from a one-shot layer-shell surface. Everything
 // else is as in an X11 session where Xwayland runs (Qt on xcb: the tray item over D-Bus or
@@ -71,6 +74,9 @@ private:
     std::unique_ptr<WaylandConnection> connection_;
     std::unique_ptr<DataControlSelections> selections_;
     std::unique_ptr<WaylandClipboard> clipboard_;
+    // Where Xwayland runs, the X server's clipboard is watched too: the compositor does not pass
+    // every X11 copy on.
+    std::unique_ptr<WaylandAndX11Clipboard> bothClipboards_;
     std::unique_ptr<WaylandPrimarySelection> primarySelection_;
     // Whether the first connection could locate the pointer, which decides for the whole run.
     bool locatesPointer_ = false;
