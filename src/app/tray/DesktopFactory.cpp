@@ -1,4 +1,4 @@
-#include "app/DesktopFactory.h"
+#include "app/tray/DesktopFactory.h"
 
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DisplayProbe.h"
