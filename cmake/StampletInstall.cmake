@@ -33,21 +33,17 @@ install(FILES "${STAMPLET_DATA_DIR}/stamplet.metainfo.xml"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
     RENAME "${STAMPLET_APP_ID}.metainfo.xml")
 
-# The launcher icon: scalable SVG plus the PNG sizes that panels and menus ask for. The PNGs are
-# rendered once by scripts/render-icons.sh and committed, so the build needs no rasteriser.
-install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet.svg"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-# The panel icon the StatusNotifierItem names: a one-colour symbolic clock that desktops recolour
-# to the panel's text colour, so it stays visible on light and dark panels alike.
-# The dotted and the checked forms show a ready value and a copy on panels without a text label.
-install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-symbolic.svg"
-    "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-ready-symbolic.svg"
-    "${STAMPLET_DATA_DIR}/icons/hicolor/scalable/apps/stamplet-copied-symbolic.svg"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
-    install(FILES "${STAMPLET_DATA_DIR}/icons/hicolor/${size}x${size}/apps/stamplet.png"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
-endforeach()
+# The icons, as the hicolor tree in data/icons/hicolor: the launcher icon and the panel icons the
+# StatusNotifierItem names, each as SVG plus the PNG sizes that panels and menus ask for. The
+# panel icons are one-colour symbolic clocks, visible on light and dark panels alike; the dotted
+# and the checked forms show a ready value and a copy on panels without a text label. GTK panels
+# load SVG only through gdk-pixbuf's SVG loader, which a minimal install lacks, so the PNGs are
+# what they draw there. The PNGs are rendered by scripts/render-icons.sh and committed, so the
+# build needs no rasteriser.
+install(DIRECTORY "${STAMPLET_DATA_DIR}/icons/hicolor"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    FILES_MATCHING PATTERN "*.svg" PATTERN "*.png")
 
 # The man page, compressed as Debian installs man pages. `-n` leaves the name and time out of
 # the gzip header so that the package is the same from one build to the next.
@@ -103,10 +99,13 @@ The same decoding is available on the command line: stamplet decode.")
 # the Qt 6, X11 and C++ runtime packages, so nothing of that is listed by hand here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: Qt loads the SVG icon engine and image format as plugins at
-# run time (libqsvgicon.so, libqsvg.so, both in libqt6svg6), and the tray and menu icons are
-# SVG. Without them the tray item has no icon. The X11 platform plugin (libqxcb.so) needs no
-# entry: on Debian 12 it ships in libqt6gui6, which the binary links against directly.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# run time (libqsvgicon.so, libqsvg.so, both in libqt6svg6), and the program draws its tray
+# pixels, menu and window icons from SVG. Without them the tray item has no icon. The X11
+# platform plugin (libqxcb.so) needs no entry: on Debian 12 it ships in libqt6gui6, which the
+# binary links against directly. Panels look the icons up by name in the hicolor theme, whose
+# folders hicolor-icon-theme's index lists; they find a PNG there in every size, so they need no
+# SVG loader (librsvg2-common) to draw them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, hicolor-icon-theme")
 # Local times name the user's zone from the system's zone database; without it they are UTC.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata")
 # The StatusNotifierItem label needs a host for it; GNOME Shell has none without this extension.

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs everything Stamplet needs to build, run and test on Debian 12.
-# Usage: scripts/install-deps.sh [--runtime|--test]   (default: --test, everything)
+# Usage: scripts/install-deps.sh [--runtime|--test|--icons|--pristine]
+#   --runtime   what building and running the program needs
+#   --test      that and what the tests need (the default)
+#   --icons     the SVG rasteriser of scripts/render-icons.sh (only to change the icons)
+#   --pristine  debootstrap, for scripts/test-pristine.sh (only to run that)
+# The last two are tools for one script each and stay out of --test, so that the tests see
+# what a minimal machine has.
 set -euo pipefail
 
 mode=${1:---test}
@@ -28,8 +34,16 @@ test_pkgs=(
   gsettings-desktop-schemas libglib2.0-bin dconf-gsettings-backend dconf-service
 )
 
-pkgs=("${build_pkgs[@]}")
-[ "$mode" = "--test" ] && pkgs+=("${test_pkgs[@]}")
+case "$mode" in
+--runtime) pkgs=("${build_pkgs[@]}") ;;
+--test) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+--icons) pkgs=(librsvg2-bin) ;;
+--pristine) pkgs=(debootstrap) ;;
+*)
+  echo "usage: $0 [--runtime|--test|--icons|--pristine]" >&2
+  exit 2
+  ;;
+esac
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)

@@ -29,7 +29,7 @@ StatusItemController::StatusItemController(std::shared_ptr<ClipboardWatcher> wat
     : watcher_(std::move(watcher)), services_(std::move(services)) {
     buildMenu();
     auto& item = services_.statusItem;
-    item.setTitle("");
+    show(TrayState::empty());
     item.setHandlers({
         callbacks_.bind(&StatusItemController::handleClick),
         callbacks_.bind(&StatusItemController::perform),
@@ -40,7 +40,8 @@ StatusItemController::StatusItemController(std::shared_ptr<ClipboardWatcher> wat
 
 StatusItemController::~StatusItemController() {
     // The item outlives the controller; its tooltip must not ask for details after this.
-    services_.statusItem.setToolTipDetails({});
+    shown_.details = {};
+    services_.statusItem.setState(shown_);
 }
 
 void StatusItemController::buildMenu() {
@@ -49,26 +50,23 @@ void StatusItemController::buildMenu() {
 }
 
 void StatusItemController::update(const std::optional<ParsedEpoch>& parsed) {
-    if (parsed)
+    if (parsed) {
         currentISO_ = isoString(*parsed);
-    else
+        currentDetails_ = detailsOf(*parsed);
+    } else {
         currentISO_.reset();
-    showToolTipDetails(parsed);
-    // A delivery during the confirmation replaces it at once; the pending flash end then
-    // rewrites the same title.
-    showCurrentTitle();
+        currentDetails_ = {};
+    }
+    // A delivery during the confirmation replaces it at once; the pending flash end then shows
+    // the same again.
+    showCurrentValue();
 }
 
-void StatusItemController::showToolTipDetails(const std::optional<ParsedEpoch>& parsed) {
-    if (!parsed) {
-        services_.statusItem.setToolTipDetails({});
-        return;
-    }
+TrayState::Details StatusItemController::detailsOf(const ParsedEpoch& value) const {
     // Only the clock and the zone are read when the tooltip is shown, never this controller.
-    services_.statusItem.setToolTipDetails(
-        [value = *parsed, &clock = services_.clock, &zone = services_.timeZone] {
-            return InstantDetails(zone).lines(value, clock.now());
-        });
+    return [value, &clock = services_.clock, &zone = services_.timeZone] {
+        return InstantDetails(zone).lines(value, clock.now());
+    };
 }
 
 void StatusItemController::handleClick(ClickKind click) {
@@ -85,15 +83,20 @@ void StatusItemController::handleClick(ClickKind click) {
 }
 
 void StatusItemController::flashCopied() {
-    services_.statusItem.setTitle(copiedTitle);
+    show(TrayState::copied(*currentISO_, currentDetails_));
     if (flashTimer_)
         flashTimer_->invalidate();
     flashTimer_ = services_.scheduler.scheduleOnce(
-        flashDuration, callbacks_.bind(&StatusItemController::showCurrentTitle));
+        flashDuration, callbacks_.bind(&StatusItemController::showCurrentValue));
 }
 
-void StatusItemController::showCurrentTitle() {
-    services_.statusItem.setTitle(currentISO_ ? " " + *currentISO_ : std::string());
+void StatusItemController::showCurrentValue() {
+    show(currentISO_ ? TrayState::showing(*currentISO_, currentDetails_) : TrayState::empty());
+}
+
+void StatusItemController::show(TrayState state) {
+    shown_ = std::move(state);
+    services_.statusItem.setState(shown_);
 }
 
 void StatusItemController::refreshLaunchAtLoginCheck() {

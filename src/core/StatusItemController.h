@@ -2,6 +2,7 @@
 
 #include "core/ClipboardWatcher.h"
 #include "core/ParsedEpoch.h"
+#include "core/TrayState.h"
 #include "core/WeakCallbacks.h"
 #include "core/ports/ApplicationCommands.h"
 #include "core/ports/Clipboard.h"
@@ -22,9 +23,9 @@
 
 namespace stamplet {
 
-// Owns what the user sees of the program: the tray item's title and the details in its
-// tooltip, the click that copies the current timestamp back to the clipboard with a short
-// confirmation, and the menu commands.
+// Owns what the user sees of the program: the tray item's state (the value with the details for
+// its tooltip, or the copy's confirmation), the click that copies the current timestamp back to the
+// clipboard with a short confirmation, and the menu commands.
 class StatusItemController {
 public:
     struct Services {
@@ -41,7 +42,6 @@ public:
     };
 
     static constexpr std::chrono::milliseconds flashDuration{1000};
-    static constexpr const char* copiedTitle = " \u2713 copied";
     static constexpr const char* loginToggleFailurePrefix =
         "Stamplet: launch-at-login toggle failed: ";
 
@@ -68,14 +68,17 @@ private:
     void flashCopied();
     void refreshLaunchAtLoginCheck();
     void perform(MenuAction action);
-    void showCurrentTitle();
-    void showToolTipDetails(const std::optional<ParsedEpoch>& parsed);
+    void showCurrentValue();
+    void show(TrayState state);
+    TrayState::Details detailsOf(const ParsedEpoch& value) const;
     SettingsWindow* settingsWindow(); // created on first use
 
     std::shared_ptr<ClipboardWatcher> watcher_;
     Services services_;
     std::vector<MenuEntry> menu_;
     std::optional<std::string> currentISO_;
+    TrayState::Details currentDetails_; // of currentISO_'s value
+    TrayState shown_;
     std::unique_ptr<Timer> flashTimer_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     // Callbacks handed to the watcher, the item and the timers hold this weakly.

@@ -317,6 +317,18 @@ without_padding() {
     sed -E 's/( |\xe2\x80\x87|\xe2\x80\x89|\xe2\x80\x8a)+$//'
 }
 
+# without_svg_loader: GTK programs started from here on load images through gdk-pixbuf's list
+# of loaders without its SVG loader (librsvg2-common), as on a minimal install, whether or not
+# this machine has it. A panel then draws Stamplet's icons only from their PNGs.
+without_svg_loader() {
+    local cache
+    cache=$(ls /usr/lib/*/gdk-pixbuf-2.0/2.10.0/loaders.cache 2>/dev/null | head -n1)
+    [ -n "$cache" ] || return 0
+    # One loader a paragraph, the path of its module first.
+    awk -v RS= -v ORS='\n\n' '!/libpixbufloader-svg\.so/' "$cache" >"$E2E_TMP/loaders.cache"
+    export GDK_PIXBUF_MODULE_FILE=$E2E_TMP/loaders.cache
+}
+
 # skip REASON: ends the test as skipped (CTest's SKIP_RETURN_CODE), for a tool that is missing.
 skip() {
     echo "SKIP: $*"

@@ -7,15 +7,17 @@
 # sway refuses to run as root. Run as root, everything of the session (sway, its clients, the
 # bus, Stamplet, busctl, wl-copy...) runs as an unprivileged user instead: $STAMPLET_TEST_USER,
 # else "nobody". Prefix commands with "${E2E_AS_USER[@]}" (empty when not root). The test's own
-# directories are handed to that user, with XDG_RUNTIME_DIR at mode 0700 as Wayland expects.
+# directories are handed to that user, with XDG_RUNTIME_DIR at mode 0700 as Wayland expects,
+# and the programs of the build tree it runs are copied there (share_programs_with_test_user).
 
 # sway_require TOOL...: exits with 77 (skipped) unless sway and every TOOL are installed.
 sway_require() {
     require_tools sway swaymsg Xwayland "$@"
 }
 
-# sway_drop_privileges: when run as root, hands the test's directories to the test user and sets
-# E2E_AS_USER. Called by start_sway; call it earlier to start other clients first.
+# sway_drop_privileges: when run as root, hands the test's directories to the test user, gives
+# it the programs it runs and sets E2E_AS_USER. Called by start_sway; call it earlier to start
+# other clients first, and after sway_require_virtual_pointer.
 sway_drop_privileges() {
     [ "$(id -u)" -eq 0 ] || return 0
     [ "${#E2E_AS_USER[@]}" -eq 0 ] || return 0
@@ -25,13 +27,54 @@ sway_drop_privileges() {
     chown -R "$uid:$gid" "$E2E_TMP"
     chmod 0711 "$E2E_TMP"
     chmod 0700 "$XDG_RUNTIME_DIR"
-    E2E_AS_USER=(setpriv --reuid="$uid" --regid="$gid" --clear-groups --)
+    # Started in the test's folder: the test's own working directory, in the build tree, may be
+    # out of the user's reach.
+    E2E_AS_USER=(setpriv --reuid="$uid" --regid="$gid" --clear-groups -- env --chdir="$E2E_TMP")
+    share_programs_with_test_user
     local bin
     for bin in "$STAMPLET_BIN" ${SNI_WATCHER_BIN:+"$SNI_WATCHER_BIN"} \
-        ${VIRTUAL_POINTER_BIN:+"$VIRTUAL_POINTER_BIN"}; do
-        "${E2E_AS_USER[@]}" test -x "$bin" ||
-            fail "$bin is not readable and executable by $user; build outside a private directory"
+        ${VIRTUAL_POINTER_BIN:+"$VIRTUAL_POINTER_BIN"} ${MANY_TYPES_BIN:+"$MANY_TYPES_BIN"}; do
+        "${E2E_AS_USER[@]}" test -x "$bin" || fail "$bin is not readable and executable by $user"
     done
+}
+
+# share_programs_with_test_user: the test user may not reach the build tree at all: a checkout
+# in a home folder, which Debian makes with mode 0700, is out of reach of every other user. So
+# the programs it runs are copied into the test's folder, which it can read: Stamplet with its
+# tray library beside it, where the binary looks for it first, and the test tools built with it.
+# STAMPLET_BIN, SNI_WATCHER_BIN, VIRTUAL_POINTER_BIN and MANY_TYPES_BIN then name the copies.
+# (Data the session reads, such as the GNOME Shell extension, is copied into the test's folders
+# as root anyway; Stamplet carries its icons inside.) An installed Stamplet, without its library
+# beside it, is used where it is.
+share_programs_with_test_user() {
+    E2E_SHARED_PROGRAMS=$E2E_TMP/programs
+    mkdir -p "$E2E_SHARED_PROGRAMS"
+    chmod 0755 "$E2E_SHARED_PROGRAMS"
+    local tray_library
+    tray_library=$(dirname "$STAMPLET_BIN")/libstamplet-tray.so
+    if [ -e "$tray_library" ]; then
+        share_program "$tray_library"
+        share_program "$STAMPLET_BIN"
+        STAMPLET_BIN=$SHARED_PROGRAM
+    fi
+    if [ -n "${SNI_WATCHER_BIN:-}" ]; then
+        share_program "$SNI_WATCHER_BIN"
+        SNI_WATCHER_BIN=$SHARED_PROGRAM
+    fi
+    if [ -n "${VIRTUAL_POINTER_BIN:-}" ]; then
+        share_program "$VIRTUAL_POINTER_BIN"
+        VIRTUAL_POINTER_BIN=$SHARED_PROGRAM
+    fi
+    if [ -n "${MANY_TYPES_BIN:-}" ]; then
+        share_program "$MANY_TYPES_BIN"
+        MANY_TYPES_BIN=$SHARED_PROGRAM
+    fi
+}
+
+# share_program FILE: copies FILE into the shared programs' folder; SHARED_PROGRAM names the copy.
+share_program() {
+    SHARED_PROGRAM=$E2E_SHARED_PROGRAMS/$(basename "$1")
+    install -m 0755 "$1" "$SHARED_PROGRAM" || fail "cannot copy $1 for the test user"
 }
 
 # start_sway [CONFIG LINES...]: a headless sway with Xwayland, one 1280x800 output and the given

@@ -63,14 +63,16 @@ seq 1700000000 1700300000 | "$STAMPLET_BIN" decode >/dev/full 2>"$err" || status
 [ "$status" -eq 2 ] && [ "$(wc -l <"$err")" -eq 1 ] ||
     fail "decode of many lines into a full disk exited with $status and said: $(cat "$err")"
 
-# A reader that goes away (head) ends decode by SIGPIPE without a message, as it ends cat.
-set +o pipefail
-seq 1700000000 1700300000 | "$STAMPLET_BIN" decode 2>"$err" | head -n 1 >"$out"
-decode_status=${PIPESTATUS[1]}
-set -o pipefail
-[ "$decode_status" -eq 141 ] || fail "decode into a closed pipe exited with $decode_status, not by SIGPIPE"
-[ ! -s "$err" ] || fail "decode into a closed pipe said: $(cat "$err")"
-[ "$(cat "$out")" = 2023-11-14T22:13:20Z ] || fail "decode into head printed: $(cat "$out")"
+# A reader that stops early ends decode by SIGPIPE, without a message, as it ends cat. (env
+# gives decode the default action for SIGPIPE, whatever the test's own parent ignores.)
+set +e
+seq 1700000000 1700300000 | env --default-signal=PIPE "$STAMPLET_BIN" decode 2>"$err" |
+    head -n 1 >"$out"
+statuses=("${PIPESTATUS[@]}")
+set -e
+[ "${statuses[1]}" -eq $((128 + 13)) ] || fail "decode into an early-closing head exited with ${statuses[1]}, not by SIGPIPE"
+[ ! -s "$err" ] || fail "decode into an early-closing head said: $(cat "$err")"
+[ "$(cat "$out")" = 2023-11-14T22:13:20Z ] || fail "head got another first line"
 
 # Lines far longer than anything recognisable are read through without being kept: memory
 # stays small, a value padded with 100 MB of whitespace is still recognised, 100 MB of text is

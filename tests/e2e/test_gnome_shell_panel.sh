@@ -7,6 +7,9 @@ source "$(dirname "$0")/gnome/gnome_lib.sh"
 
 require_gnome_shell
 start_xvfb 1280x800x24
+# As on a minimal install: the shell finds the icon as a PNG. (Set before the bus starts, since
+# the bus starts the programs it activates with its own environment.)
+without_svg_loader
 prepare_gnome_shell
 
 # The shell and Stamplet start together, ten times over, with Stamplet 0 to 0.9 s after the
@@ -36,9 +39,9 @@ if grep -h 'While initalizing proxy' "$E2E_TMP"/gnome-shell.*.log; then
 fi
 
 # The shell found the icon by name in the directory the item names (IconThemePath), rather than
-# drawing the pixels or a placeholder.
+# drawing the pixels or a placeholder; without the SVG loader, as a PNG.
 case "$(top_bar_icon)" in
-file\ */stamplet-ready-symbolic.svg) ;;
+file\ */stamplet-ready-symbolic.png) ;;
 *) fail "the top bar does not draw Stamplet's icon from its file: $(top_bar_icon)" ;;
 esac
 

@@ -45,10 +45,14 @@ gnome_pointer_to 400 300
 gnome_click
 wait_for 10 pill_is_hidden || fail "a click in foot did not hide the pill"
 
-# A word of prose shows nothing.
-gnome_pointer_to 130 8
-gnome_click 2
-wait_for 10 primary_is prose || fail "the double-click did not select the word"
+# A word of prose shows nothing. A busy machine may stretch a double-click into two clicks,
+# which select nothing; it is made again, as for the timestamp.
+select_word() {
+    gnome_pointer_to 130 8
+    gnome_click 2
+    wait_for 3 primary_is prose
+}
+wait_for 30 select_word || fail "the double-clicks did not select the word"
 if wait_for 1 pill_is_visible; then fail "prose showed a pill"; fi
 
 # Said nothing about the extension, since it is enabled.

@@ -2,13 +2,17 @@
 # Stamplet in a real MATE panel, read from the screen.
 # - The indicator applet (Ayatana) draws the label next to the icon, and the icon is Stamplet's
 #   own, not a "missing image" placeholder: it changes with the value (the dot), which a
-#   placeholder never does.
+#   placeholder never does. The panel runs without gdk-pixbuf's SVG loader, as on a minimal
+#   install.
 # - The Notification Area draws the clock, not a sliver, before and after a copy.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/mate/mate_lib.sh"
 
 require_mate_indicator_panel
 start_xvfb 1024x600x24
+# As on a minimal install: the applet draws the icon from its PNGs. (Set before the bus starts:
+# the bus starts the applet, with its own environment.)
+without_svg_loader
 start_session_bus
 
 # drawn_box FILE: "width height x y" of what the panel strip shows besides its background.

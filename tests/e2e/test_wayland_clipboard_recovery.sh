@@ -37,15 +37,23 @@ offer_many_types() {
     SOURCES=$((SOURCES + 1))
     local log="$E2E_TMP/many-types.$SOURCES.log"
     "${SOURCE_PRIORITY[@]}" "${E2E_AS_USER[@]}" "$MANY_TYPES_BIN" "$1" "$2" >"$log" 2>&1 &
-    E2E_PIDS+=($!)
+    SOURCE_PID=$!
+    E2E_PIDS+=("$SOURCE_PID")
     wait_for 30 grep -q '^ready' "$log" || fail "many_types_source did not take the clipboard: $(tail -n 2 "$log")"
 }
 
 lost_lines() { grep -c "$LOST_LINE" "$E2E_TMP/stamplet.err" || true; }
 
-# wl_copy_surely TEXT: copies TEXT with wl-copy. While the offer of 10,000 types is the
-# clipboard, every new data-control client (wl-copy, wl-paste) gets it in one burst at its start,
-# which a busy machine may not let it outlast: wl-copy is tried again then.
+# end_many_types_source: the source of 10,000 types quits, and the clipboard is empty again. While
+# its offer is the clipboard, every new data-control client (wl-copy, wl-paste) gets it in one
+# burst at its start, which a tool of no concern here may not outlast on a busy machine.
+end_many_types_source() {
+    kill "$SOURCE_PID" 2>/dev/null || true
+    wait "$SOURCE_PID" 2>/dev/null || true
+}
+
+# wl_copy_surely TEXT: copies TEXT with wl-copy, tried again when a busy machine made it lose its
+# connection.
 wl_copy_surely() {
     local try
     for try in 1 2 3 4 5 6 7 8 9 10; do
@@ -87,6 +95,7 @@ for round in 1 2 3; do
     else
         echo "round $round: the offer of 10,000 types was not read within 10 s"
     fi
+    end_many_types_source
     wl_copy_surely 170000000$round
     wait_for 30 label_is " 2023-11-14T22:13:2${round}Z" ||
         fail "round $round: a copy after 10,000 types did not reach the title: $(item_property XAyatanaLabel)"

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Stamplet in a real xfce4-panel with its Status Tray plugin (a light panel, as XFCE ships it):
-# the icon appears, its tooltip holds the value, a left click copies, the right-click menu opens
+# the icon appears, even without gdk-pixbuf's SVG loader, its tooltip holds the value, a left click copies, the right-click menu opens
 # and "Settings…" opens the settings window. What the panel draws is read from the screen.
 source "$(dirname "$0")/lib.sh"
 
 command -v xfce4-panel >/dev/null || skip "xfce4-panel is not installed"
 start_xvfb 1024x600x24
+# As on a minimal install: the panel draws the icon from its PNGs. (Set before the bus starts,
+# since the bus starts the programs it activates with its own environment.)
+without_svg_loader
 start_session_bus
 mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
 cp "$(dirname "$0")/xfce/xfce4-panel.xml" "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/"

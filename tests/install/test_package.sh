@@ -113,8 +113,12 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus
     [[ ", $depends" == *", $package (>= "* ]] ||
         fail "Depends lacks a versioned $package (computed by dpkg-shlibdeps): $depends"
 done
-# Loaded as a plugin at run time, so listed by hand.
-[[ ", $depends," == *", libqt6svg6,"* || ", $depends" == *", libqt6svg6 ("* ]] || fail "Depends lacks libqt6svg6: $depends"
+# Not seen by dpkg-shlibdeps, so listed by hand: Qt's SVG plugins, loaded at run time, and the
+# theme whose index makes panels find the icons by name.
+for package in libqt6svg6 hicolor-icon-theme; do
+    [[ ", $depends," == *", $package,"* || ", $depends" == *", $package ("* ]] ||
+        fail "Depends lacks $package: $depends"
+done
 
 # ---- Contents -------------------------------------------------------------------------------
 step "checking the contents"
@@ -134,8 +138,12 @@ expected_files=(
     ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/metadata.json
     ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/extension.js
 )
+# Every icon as PNG in every size as well: GTK panels draw these where gdk-pixbuf has no SVG
+# loader, as on a minimal install.
 for size in "${icon_sizes[@]}"; do
-    expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/stamplet.png")
+    for icon in stamplet stamplet-symbolic stamplet-ready-symbolic stamplet-copied-symbolic; do
+        expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")
+    done
 done
 for path in "${expected_files[@]}"; do
     grep -qxF "$path" <<<"$paths" || fail "the package lacks $path"

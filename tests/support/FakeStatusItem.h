@@ -10,8 +10,7 @@ namespace stamplet::testing {
 // A tray item that records what the controller shows and lets a test click it.
 class FakeStatusItem : public StatusItem {
 public:
-    void setTitle(const std::string& newTitle) override { titles.push_back(newTitle); }
-    void setToolTipDetails(ToolTipDetails details) override { toolTipDetails = std::move(details); }
+    void setState(const TrayState& newState) override { states.push_back(newState); }
     void setHandlers(Handlers newHandlers) override { handlers = std::move(newHandlers); }
     void setMenu(const std::vector<MenuEntry>& newEntries) override { entries = newEntries; }
     void setMenuEntryChecked(std::size_t index, bool checked) override {
@@ -19,17 +18,19 @@ public:
     }
     void popUpMenu() override { ++menusShown; }
 
-    std::string title() const { return titles.empty() ? std::string() : titles.back(); }
+    // What the item shows now; empty before anything was set.
+    TrayState state() const { return states.empty() ? TrayState::empty() : states.back(); }
+    std::string title() const { return state().title(); }
     // The details as the tooltip would show them now; none when there are none.
     std::vector<std::string> toolTipLines() const {
-        return toolTipDetails ? toolTipDetails() : std::vector<std::string>();
+        const TrayState::Details details = state().details;
+        return details ? details() : std::vector<std::string>();
     }
     void click(ClickKind kind) { handlers.clicked(kind); }
     void choose(MenuAction action) { handlers.menuActionChosen(action); }
 
-    std::vector<std::string> titles;
+    std::vector<TrayState> states;
     std::vector<MenuEntry> entries;
-    ToolTipDetails toolTipDetails;
     Handlers handlers;
     int menusShown = 0;
 };

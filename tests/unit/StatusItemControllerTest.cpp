@@ -82,6 +82,31 @@ TEST_F(StatusItemControllerTest, ShowsRecognisedCopiesAndClearsOnUnrecognisedOne
     EXPECT_FALSE(controller().currentISO());
 }
 
+// The item is told what it shows as data, so that each realisation can present it (a label, an
+// icon cue, a tooltip, padding) without reading the title back.
+TEST_F(StatusItemControllerTest, TellsTheItemItsStateAsData) {
+    controller();
+    EXPECT_EQ(item.state().kind, TrayState::Kind::Empty);
+
+    userCopies("1700000000");
+    EXPECT_EQ(item.state().kind, TrayState::Kind::Value);
+    EXPECT_EQ(item.state().valueText, iso);
+
+    item.click(ClickKind::Left);
+    EXPECT_EQ(item.state().kind, TrayState::Kind::Copied);
+    // The value copied, which a label that keeps its width pads the confirmation to.
+    EXPECT_EQ(item.state().valueText, iso);
+    EXPECT_FALSE(item.toolTipLines().empty()); // the confirmation keeps the value's details
+
+    scheduler.advance(StatusItemController::flashDuration);
+    EXPECT_EQ(item.state().kind, TrayState::Kind::Value);
+    EXPECT_EQ(item.state().valueText, iso);
+
+    userCopies("not a timestamp");
+    EXPECT_EQ(item.state().kind, TrayState::Kind::Empty);
+    EXPECT_EQ(item.state().valueText, "");
+}
+
 using Lines = std::vector<std::string>;
 
 TEST_F(StatusItemControllerTest, ToolTipDetailsDescribeTheCurrentValueAsOfWhenTheyAreShown) {
@@ -111,17 +136,18 @@ TEST_F(StatusItemControllerTest, ToolTipDetailsDescribeTheCurrentValueAsOfWhenTh
 
 TEST_F(StatusItemControllerTest, WithNothingCurrentTheToolTipHasNoDetails) {
     controller();
-    EXPECT_FALSE(item.toolTipDetails); // nothing copied yet
+    EXPECT_FALSE(item.state().details); // nothing copied yet
     userCopies("1700000000");
-    ASSERT_TRUE(item.toolTipDetails);
+    ASSERT_TRUE(item.state().details);
     userCopies("not a timestamp");
-    EXPECT_FALSE(item.toolTipDetails);
+    EXPECT_FALSE(item.state().details);
     EXPECT_EQ(item.title(), "");
 
-    // A controller that goes leaves the item nothing to call back into.
+    // A controller that goes leaves the item nothing to call back into, and the title it had.
     userCopies("1700000000");
     controller_.reset();
-    EXPECT_FALSE(item.toolTipDetails);
+    EXPECT_FALSE(item.state().details);
+    EXPECT_EQ(item.title(), " " + iso);
 }
 
 TEST_F(StatusItemControllerTest, LeftClickCopiesWithoutTheLeadingSpaceAndFlashesForOneSecond) {
@@ -136,9 +162,9 @@ TEST_F(StatusItemControllerTest, LeftClickCopiesWithoutTheLeadingSpaceAndFlashes
     EXPECT_EQ(item.title(), " " + iso);
 
     // The program's own write is not delivered back as a new value.
-    const auto titlesBefore = item.titles.size();
+    const auto statesBefore = item.states.size();
     scheduler.advance(2s);
-    EXPECT_EQ(item.titles.size(), titlesBefore);
+    EXPECT_EQ(item.states.size(), statesBefore);
 }
 
 TEST_F(StatusItemControllerTest, OwnWriteIsNotDeliveredEvenWhenTheClipboardReportsItAtOnce) {
@@ -219,11 +245,11 @@ TEST_F(StatusItemControllerTest, ClickAfterAnUnrecognisedCopyDuringAFlashDoesNot
 TEST_F(StatusItemControllerTest, RightClickOpensTheMenuAndTouchesNeitherClipboardNorTitle) {
     userCopies("1700000000");
     const auto count = clipboard.changeCount();
-    const auto titles = item.titles.size();
+    const auto states = item.states.size();
     item.click(ClickKind::Right);
     EXPECT_EQ(item.menusShown, 1);
     EXPECT_EQ(clipboard.changeCount(), count);
-    EXPECT_EQ(item.titles.size(), titles);
+    EXPECT_EQ(item.states.size(), states);
 }
 
 TEST_F(StatusItemControllerTest, MenuHasTheSixEntriesInOrder) {

@@ -134,7 +134,7 @@ TEST_F(AdaptiveStatusItemTest, WithoutABusItStaysTheTrayIcon) {
     auto item = makeItem(noBus);
     EXPECT_FALSE(item->usesStatusNotifier());
     EXPECT_EQ(trayIconsAlive, 1);
-    item->setTitle(" 2023-11-14T22:13:20Z");
+    item->setState(TrayState::showing("2023-11-14T22:13:20Z", {}));
     EXPECT_EQ(lastTrayIcon->title(), " 2023-11-14T22:13:20Z");
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }
@@ -144,7 +144,7 @@ TEST_F(AdaptiveStatusItemTest, MovesToAPanelThatAppearsLaterWithTitleMenuAndChec
     std::vector<ClickKind> clicks;
     item->setHandlers({[&](ClickKind kind) { clicks.push_back(kind); }, {}, {}});
     item->setMenu(statusMenu());
-    item->setTitle(" 2023-11-14T22:13:20Z");
+    item->setState(TrayState::showing("2023-11-14T22:13:20Z", {}));
     item->setMenuEntryChecked(0, true);
     ASSERT_FALSE(item->usesStatusNotifier());
     ASSERT_EQ(trayIconsAlive, 1);
@@ -222,13 +222,14 @@ TEST_F(AdaptiveStatusItemTest, FallsBackToTheTrayIconWhenThePanelIsGoneWithItsSt
     auto item = makeItem(bus.connect());
     ASSERT_TRUE(item->usesStatusNotifier());
     item->setMenu(statusMenu());
-    item->setTitle(" ✓ copied");
+    item->setState(TrayState::copied("2023-11-14T22:13:20Z", {}));
     item->setMenuEntryChecked(0, true);
 
     panel.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return trayIconsAlive == 1; }, 5000));
     EXPECT_FALSE(item->usesStatusNotifier());
-    EXPECT_EQ(lastTrayIcon->title(), " ✓ copied");
+    EXPECT_EQ(lastTrayIcon->state().kind, TrayState::Kind::Copied);
+    EXPECT_EQ(lastTrayIcon->state().valueText, "2023-11-14T22:13:20Z");
     ASSERT_EQ(lastTrayIcon->entries.size(), 3u);
     EXPECT_TRUE(lastTrayIcon->entries[0].checked);
 }

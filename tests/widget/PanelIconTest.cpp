@@ -8,25 +8,26 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <gtest/gtest.h>
-#include <string>
 
 namespace stamplet {
 namespace {
 
-TEST(PanelIconTest, TheTitleDecidesTheCueAndTheIconName) {
+TEST(PanelIconTest, TheStateDecidesTheCueAndTheIconName) {
     struct Case {
-        std::string title;
+        TrayState state;
         PanelIconCue cue;
         const char* iconName;
     };
     const Case cases[] = {
-        {"", PanelIconCue::None, "stamplet-symbolic"},
-        {" 2023-11-14T22:13:20Z", PanelIconCue::ValueReady, "stamplet-ready-symbolic"},
-        {" \u2713 copied", PanelIconCue::Copied, "stamplet-copied-symbolic"},
+        {TrayState::empty(), PanelIconCue::None, "stamplet-symbolic"},
+        {TrayState::showing("2023-11-14T22:13:20Z", {}), PanelIconCue::ValueReady,
+         "stamplet-ready-symbolic"},
+        {TrayState::copied("2023-11-14T22:13:20Z", {}), PanelIconCue::Copied,
+         "stamplet-copied-symbolic"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PanelIcon::cueForTitle(c.title), c.cue) << c.title;
-        EXPECT_EQ(PanelIcon::iconName(c.cue), QString::fromLatin1(c.iconName)) << c.title;
+        EXPECT_EQ(PanelIcon::cueFor(c.state), c.cue) << c.iconName;
+        EXPECT_EQ(PanelIcon::iconName(c.cue), QString::fromLatin1(c.iconName));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "PrivateSessionBus.h"
 #include "core/StatusItemController.h"
 #include "platform/dbus/StatusNotifierItem.h"
+#include "platform/qt/LabelPadding.h"
 #include "platform/x11/TrayIconStatusItem.h"
 
 #include <QDBusArgument>
@@ -68,17 +69,38 @@ protected:
         item.reset();
     }
 
-    // Reads the ToolTip property the way a panel does, from a connection of its own; the item
-    // answers from this thread's event loop.
-    DBusToolTip toolTipAsThePanelReadsIt() {
+    // Reads a property the way a panel does, from a connection of its own; the item answers
+    // from this thread's event loop.
+    QVariant propertyAsThePanelReadsIt(const QString& name) {
         QDBusMessage get = QDBusMessage::createMethodCall(
             itemConnection.baseService(), QStringLiteral("/StatusNotifierItem"),
             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        get << QStringLiteral("org.kde.StatusNotifierItem") << QStringLiteral("ToolTip");
+        get << QStringLiteral("org.kde.StatusNotifierItem") << name;
         QDBusPendingCall pending = panel.asyncCall(get);
         EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 5000));
-        const QVariant value = pending.reply().arguments().value(0).value<QDBusVariant>().variant();
-        return qdbus_cast<DBusToolTip>(value.value<QDBusArgument>());
+        return pending.reply().arguments().value(0).value<QDBusVariant>().variant();
+    }
+
+    DBusToolTip toolTipAsThePanelReadsIt() {
+        return qdbus_cast<DBusToolTip>(
+            propertyAsThePanelReadsIt(QStringLiteral("ToolTip")).value<QDBusArgument>());
+    }
+
+    QString labelAsThePanelReadsIt() {
+        return propertyAsThePanelReadsIt(QStringLiteral("XAyatanaLabel")).toString();
+    }
+
+    QString iconNameAsThePanelReadsIt() {
+        return propertyAsThePanelReadsIt(QStringLiteral("IconName")).toString();
+    }
+
+    // The panel's left click (the AppIndicator extension's double click).
+    void panelActivates() {
+        panel.asyncCall(QDBusMessage::createMethodCall(itemConnection.baseService(),
+                                                       QStringLiteral("/StatusNotifierItem"),
+                                                       QStringLiteral("org.kde.StatusNotifierItem"),
+                                                       QStringLiteral("Activate"))
+                        << 0 << 0);
     }
 
     PrivateSessionBus bus;
@@ -106,6 +128,33 @@ TEST_F(StatusNotifierToolTipTest, DescriptionCarriesTheDetailsCurrentWhenThePane
     EXPECT_EQ(toolTip.description, QString());
 }
 
+// What the panel reads follows the item's state: the label, the icon's cue and the tooltip's
+// title; the confirmation keeps the label as wide as the value it confirms.
+TEST_F(StatusNotifierToolTipTest, LabelIconAndToolTipFollowTheState) {
+    EXPECT_EQ(labelAsThePanelReadsIt(), QString());
+    EXPECT_EQ(iconNameAsThePanelReadsIt(), QStringLiteral("stamplet-symbolic"));
+
+    const QString value = QStringLiteral(" 2023-11-14T22:13:20.500Z");
+    userCopies("1700000000500");
+    EXPECT_EQ(labelAsThePanelReadsIt(), value);
+    EXPECT_EQ(iconNameAsThePanelReadsIt(), QStringLiteral("stamplet-ready-symbolic"));
+
+    const QString confirmation = QStringLiteral(" \u2713 copied");
+    panelActivates();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return labelAsThePanelReadsIt().startsWith(confirmation); }, 5000));
+    EXPECT_EQ(labelAsThePanelReadsIt(), LabelPadding::padToWidthOf(confirmation, value));
+    EXPECT_NE(labelAsThePanelReadsIt(), confirmation) << "the confirmation is not padded";
+    EXPECT_EQ(iconNameAsThePanelReadsIt(), QStringLiteral("stamplet-copied-symbolic"));
+    const DBusToolTip toolTip = toolTipAsThePanelReadsIt();
+    EXPECT_EQ(toolTip.title, QStringLiteral("\u2713 copied"));
+    EXPECT_TRUE(toolTip.description.startsWith(QStringLiteral("Kind: Unix milliseconds\n")));
+
+    scheduler.advance(StatusItemController::flashDuration);
+    EXPECT_EQ(labelAsThePanelReadsIt(), value);
+    EXPECT_EQ(iconNameAsThePanelReadsIt(), QStringLiteral("stamplet-ready-symbolic"));
+}
+
 TEST(StatusNotifierToolTipDescription, OneLinePerDetailWithMarkupCharactersEscaped) {
     EXPECT_EQ(StatusNotifierItem::toolTipDescription({"Local: <+0530> & more", "When: now"}),
               QStringLiteral("Local: &lt;+0530&gt; &amp; more\nWhen: now"));
@@ -129,6 +178,17 @@ TEST_F(TrayIconToolTipTest, ShowsTheDetailsBelowTheValueAndTheNameAloneWithNothi
                                              "When: 2 hours ago"));
     userCopies("not a timestamp");
     EXPECT_EQ(item.toolTip(), QStringLiteral("Stamplet"));
+}
+
+TEST_F(TrayIconToolTipTest, TheConfirmationKeepsTheDetailsBelowIt) {
+    userCopies("1700000000");
+    controller->handleClick(ClickKind::Left);
+    EXPECT_EQ(item.toolTip(), QStringLiteral("\u2713 copied\n"
+                                             "Kind: Unix seconds\n"
+                                             "Local: 2023-11-15T03:43:20+05:30 (IST)\n"
+                                             "When: 2 hours ago"));
+    scheduler.advance(StatusItemController::flashDuration);
+    EXPECT_TRUE(item.toolTip().startsWith(QStringLiteral("2023-11-14T22:13:20Z\nKind:")));
 }
 
 // A value copied and cleared thousands of times changes the icon as often; what the tray draws

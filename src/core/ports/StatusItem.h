@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TrayState.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -38,9 +40,6 @@ struct MenuEntry {
 // show text), a tooltip with details below the title, click events and a menu.
 class StatusItem {
 public:
-    // The lines shown below the title in the item's tooltip. Asked for afresh whenever the
-    // tooltip may be shown, because they can say how long ago something was.
-    using ToolTipDetails = std::function<std::vector<std::string>()>;
     // How often an item whose panel keeps a copy of the tooltip asks for the details again
     // while there are any. Distances are told in whole units, so this keeps them current.
     static constexpr std::chrono::seconds toolTipRefreshInterval{30};
@@ -55,9 +54,8 @@ public:
 
     virtual ~StatusItem() = default;
 
-    virtual void setTitle(const std::string& title) = 0;
-    // An empty function leaves the tooltip with the title alone.
-    virtual void setToolTipDetails(ToolTipDetails details) = 0;
+    // What the item shows: its title, icon and tooltip all follow from the state.
+    virtual void setState(const TrayState& state) = 0;
     virtual void setHandlers(Handlers handlers) = 0;
 
     // The menu model; set once, then only the check marks change.

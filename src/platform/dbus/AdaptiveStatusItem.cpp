@@ -1,6 +1,7 @@
 #include "platform/dbus/AdaptiveStatusItem.h"
 
 #include "platform/dbus/StatusNotifierItem.h"
+#include "platform/dbus/StatusNotifierWatcherRegistration.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
@@ -41,6 +42,7 @@ AdaptiveStatusItem::AdaptiveStatusItem(QDBusConnection bus, TrayIconFactory make
 }
 
 AdaptiveStatusItem::~AdaptiveStatusItem() {
+    registration_.reset();
     statusNotifier_ = nullptr;
     current_.reset();
 }
@@ -49,17 +51,10 @@ bool AdaptiveStatusItem::usesStatusNotifier() const {
     return statusNotifier_ != nullptr;
 }
 
-void AdaptiveStatusItem::setTitle(const std::string& title) {
-    title_ = title;
+void AdaptiveStatusItem::setState(const TrayState& state) {
+    state_ = state;
     if (current_) {
-        current_->setTitle(title);
-    }
-}
-
-void AdaptiveStatusItem::setToolTipDetails(ToolTipDetails details) {
-    toolTipDetails_ = std::move(details);
-    if (current_) {
-        current_->setToolTipDetails(toolTipDetails_);
+        current_->setState(state_);
     }
 }
 
@@ -92,8 +87,8 @@ void AdaptiveStatusItem::popUpMenu() {
 
 bool AdaptiveStatusItem::statusNotifierWatcherIsRunning(const QDBusConnection& bus) {
     const QDBusConnectionInterface* busInterface = bus.isConnected() ? bus.interface() : nullptr;
-    return busInterface && busInterface->isServiceRegistered(
-                               QString::fromLatin1(StatusNotifierItem::watcherService));
+    return busInterface && busInterface->isServiceRegistered(QString::fromLatin1(
+                               StatusNotifierWatcherRegistration::watcherService));
 }
 
 bool AdaptiveStatusItem::watcherIsRunning() const {
@@ -101,9 +96,9 @@ bool AdaptiveStatusItem::watcherIsRunning() const {
 }
 
 void AdaptiveStatusItem::watchTheWatcher() {
-    serviceWatcher_ =
-        new QDBusServiceWatcher(QString::fromLatin1(StatusNotifierItem::watcherService), bus_,
-                                QDBusServiceWatcher::WatchForOwnerChange, this);
+    serviceWatcher_ = new QDBusServiceWatcher(
+        QString::fromLatin1(StatusNotifierWatcherRegistration::watcherService), bus_,
+        QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 if (newOwner.isEmpty()) {
@@ -127,12 +122,10 @@ void AdaptiveStatusItem::onBusLost() {
     }
 }
 
+// While the D-Bus item is current, its registration registers it with the new watcher.
 void AdaptiveStatusItem::onWatcherAppeared() {
     fallbackTimer_.stop();
-    if (statusNotifier_) {
-        // A new watcher knows nothing of the items the old one had.
-        statusNotifier_->registerWithWatcher();
-    } else {
+    if (!statusNotifier_) {
         requestSwitch(Realisation::StatusNotifier);
     }
 }
@@ -171,17 +164,22 @@ void AdaptiveStatusItem::useStatusNotifier() {
         }
         return;
     }
+    auto registration = std::make_unique<StatusNotifierWatcherRegistration>(
+        bus_, QString::fromLatin1(StatusNotifierItem::itemPath),
+        QString::fromLatin1(StatusNotifierItem::unlabelledItemPath));
     connect(
-        item.get(), &StatusNotifierItem::registrationFailed, this,
+        registration.get(), &StatusNotifierWatcherRegistration::failed, this,
         [this] { requestSwitch(Realisation::TrayIcon); }, Qt::QueuedConnection);
-    item->registerWithWatcher();
+    registration->start();
     StatusNotifierItem* raw = item.get();
     adopt(std::move(item));
     statusNotifier_ = raw;
+    registration_ = std::move(registration);
 }
 
 void AdaptiveStatusItem::useTrayIcon() {
     fallbackTimer_.stop();
+    registration_.reset();
     statusNotifier_ = nullptr;
     adopt(makeTrayIcon_());
 }
@@ -191,8 +189,7 @@ void AdaptiveStatusItem::adopt(std::unique_ptr<StatusItem> item) {
     if (!entries_.empty()) {
         item->setMenu(entries_);
     }
-    item->setTitle(title_);
-    item->setToolTipDetails(toolTipDetails_);
+    item->setState(state_);
     // The previous realisation goes only now, so that there is never a moment without one.
     current_ = std::move(item);
 }

@@ -16,12 +16,13 @@ class QDBusServiceWatcher;
 namespace stamplet {
 
 class StatusNotifierItem;
+class StatusNotifierWatcherRegistration;
 
 // The tray item that fits the running panel: a StatusNotifierItem while a watcher owns
 // org.kde.StatusNotifierWatcher, otherwise the XEmbed tray icon. Unlike Qt, which decides once
 // at start, it follows the watcher: a panel that restarts gets the item registered again, and
 // one that appears or goes away later moves the item between the two realisations, with its
-// title, tooltip details, handlers, menu and check marks.
+// state, handlers, menu and check marks.
 class AdaptiveStatusItem : public QObject, public StatusItem {
     Q_OBJECT
 public:
@@ -42,8 +43,7 @@ public:
     // Whether a panel's watcher owns org.kde.StatusNotifierWatcher on the bus.
     static bool statusNotifierWatcherIsRunning(const QDBusConnection& bus);
 
-    void setTitle(const std::string& title) override;
-    void setToolTipDetails(ToolTipDetails details) override;
+    void setState(const TrayState& state) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;
     void setMenuEntryChecked(std::size_t index, bool checked) override;
@@ -86,13 +86,14 @@ private:
     QTimer fallbackTimer_;
     std::unique_ptr<StatusItem> current_;
     StatusNotifierItem* statusNotifier_ = nullptr; // current_, when it is the D-Bus item
+    // Keeps the panel showing statusNotifier_, for as long as it is the current realisation.
+    std::unique_ptr<StatusNotifierWatcherRegistration> registration_;
     std::optional<Realisation> pendingSwitch_;
     int callsInProgress_ = 0;
     bool busLost_ = false;
 
     // What the owner set, to give to the next realisation.
-    std::string title_;
-    ToolTipDetails toolTipDetails_;
+    TrayState state_;
     Handlers handlers_;
     std::vector<MenuEntry> entries_;
 };

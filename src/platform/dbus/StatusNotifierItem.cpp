@@ -1,25 +1,16 @@
 #include "platform/dbus/StatusNotifierItem.h"
 
-#include "core/StatusItemController.h"
 #include "platform/dbus/DBusMenuExporter.h"
+#include "platform/dbus/LabelledStatusNotifierItemAdaptor.h"
 #include "platform/dbus/StatusNotifierItemAdaptor.h"
 #include "platform/qt/LabelPadding.h"
 #include "platform/qt/PanelIcon.h"
 
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusReply>
-#include <QDBusVariant>
-#include <QFile>
-#include <QIcon>
 #include <QImage>
 #include <QMetaObject>
 #include <QtEndian>
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -28,15 +19,6 @@ namespace stamplet {
 namespace {
 
 constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
-constexpr const char* watcherPath = "/StatusNotifierWatcher";
-
-// A watcher that dropped the item, or never listed it, gets it again this many times; after that
-// the item stays as the watcher keeps it, rather than bothering a panel that refuses it for good.
-constexpr int maxRegistrations = 5;
-// How long after a registration the watcher must list the item.
-constexpr int confirmDelayMs = 3000;
-// A drop is answered after this pause, so that a panel that is tearing the item down has done so.
-constexpr int registerAgainDelayMs = 500;
 
 // Panels that cannot find our icons by name draw these. The light clock suits the dark panels
 // that most desktops use; the panel cannot tell us its colour over D-Bus.
@@ -90,17 +72,6 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
             }
         },
     });
-    registerAgainTimer_.setSingleShot(true);
-    registerAgainTimer_.setInterval(registerAgainDelayMs);
-    connect(&registerAgainTimer_, &QTimer::timeout, this, [this] {
-        if (registrationsLeft_ > 0) {
-            --registrationsLeft_;
-            sendRegistration();
-        }
-    });
-    confirmTimer_.setSingleShot(true);
-    confirmTimer_.setInterval(confirmDelayMs);
-    connect(&confirmTimer_, &QTimer::timeout, this, &StatusNotifierItem::confirmRegistration);
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -128,122 +99,36 @@ bool StatusNotifierItem::publish() {
     return objectRegistered_ && unlabelledRegistered_ && menuExporter_->exportMenu();
 }
 
-void StatusNotifierItem::registerWithWatcher() {
-    watchForBeingDropped();
-    registrationsLeft_ = maxRegistrations;
-    registerAgainTimer_.stop();
-    sendRegistration();
-}
-
-// The item is named by its object path, not by a bus name of its own: the watcher then takes our
-// unique name from the call. GNOME's AppIndicator extension watches an item's own bus name and,
-// when that watch first reports the name, forgets the Id and Menu it has just read; when this
-// lands while the shell is still starting, the extension drops the item ("Argument two may not be
-// null"). Items named by their path are not watched that way, and every watcher accepts them.
-void StatusNotifierItem::sendRegistration() {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-        QString::fromLatin1(watcherService), QStringLiteral("RegisterStatusNotifierItem"));
-    call << QString::fromLatin1(watcherDrawsLabelsInsteadOfIcons() ? unlabelledItemPath : itemPath);
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                if (finished->isError()) {
-                    Q_EMIT registrationFailed();
-                    return;
-                }
-                confirmTimer_.start();
-            });
-}
-
-// MATE's Notification Area shows an item's text label in place of its icon: an empty label
-// leaves a sliver of a button, a value hides the clock. It gets the item without a label; the
-// value is then in the tooltip, and the icon shows the dot and the check mark.
-bool StatusNotifierItem::watcherDrawsLabelsInsteadOfIcons() const {
-    const QDBusConnectionInterface* busInterface = bus_.interface();
-    if (!busInterface) {
-        return false;
+void StatusNotifierItem::setState(const TrayState& state) {
+    state_ = state;
+    // Hosts keep the tooltip they read last; the timer runs only while it can go stale.
+    if (state_.details) {
+        toolTipRefreshTimer_.start();
+    } else {
+        toolTipRefreshTimer_.stop();
     }
-    const QDBusReply<uint> pid = busInterface->servicePid(QString::fromLatin1(watcherService));
-    if (!pid.isValid()) {
-        return false;
-    }
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
-    return comm.open(QIODevice::ReadOnly) &&
-           comm.readLine(64).startsWith("notification-ar"); // notification-area-applet
+    showLabelOf(state_);
+    showIconOf(state_);
 }
 
-void StatusNotifierItem::watchForBeingDropped() {
-    if (watchingForDrops_) {
-        return;
-    }
-    watchingForDrops_ = bus_.connect(
-        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-        QString::fromLatin1(watcherService), QStringLiteral("StatusNotifierItemUnregistered"), this,
-        SLOT(onItemUnregistered(QString)));
-}
-
-// Watchers name items differently (":1.42/StatusNotifierItem", ":1.42@/StatusNotifierItem"), but
-// always with the bus name.
-bool StatusNotifierItem::namesThisItem(const QString& item) const {
-    const QString busName = bus_.baseService();
-    return item.startsWith(busName) &&
-           (item.size() == busName.size() || !item.at(busName.size()).isDigit());
-}
-
-void StatusNotifierItem::onItemUnregistered(const QString& item) {
-    if (namesThisItem(item)) {
-        registerAgainSoon();
-    }
-}
-
-// A watcher may also drop an item without a word; one that does not list the item a while after
-// accepting it gets it again.
-void StatusNotifierItem::confirmRegistration() {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        QString::fromLatin1(watcherService), QString::fromLatin1(watcherPath),
-        QString::fromLatin1(propertiesInterface), QStringLiteral("Get"));
-    get << QString::fromLatin1(watcherService) << QStringLiteral("RegisteredStatusNotifierItems");
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                QDBusPendingReply<QDBusVariant> reply = *finished;
-                if (reply.isError()) {
-                    return; // a watcher without the list; nothing to compare with
-                }
-                const QStringList items = reply.value().variant().toStringList();
-                const bool listed =
-                    std::any_of(items.cbegin(), items.cend(),
-                                [this](const QString& item) { return namesThisItem(item); });
-                if (!listed) {
-                    registerAgainSoon();
-                }
-            });
-}
-
-void StatusNotifierItem::registerAgainSoon() {
-    if (registrationsLeft_ > 0 && !registerAgainTimer_.isActive()) {
-        registerAgainTimer_.start();
-    }
-}
-
-void StatusNotifierItem::setTitle(const std::string& title) {
-    const QString label = QString::fromStdString(title);
-    if (label == label_) {
+void StatusNotifierItem::showLabelOf(const TrayState& state) {
+    const QString label = QString::fromStdString(state.title());
+    // The confirmation keeps the width of the value it confirms, so the item stays in place.
+    const QString shownLabel =
+        state.kind == TrayState::Kind::Copied
+            ? LabelPadding::padToWidthOf(label, QString::fromStdString(state.valueTitle()))
+            : label;
+    if (label == label_ && shownLabel == shownLabel_) {
+        announceToolTipIfChanged();
         return;
     }
     label_ = label;
-    // The confirmation keeps the width of the value it confirms, so the item stays in place.
-    if (title == StatusItemController::copiedTitle && !lastValueLabel_.isEmpty()) {
-        shownLabel_ = LabelPadding::padToWidthOf(label_, lastValueLabel_);
-    } else {
-        shownLabel_ = label_;
-        lastValueLabel_ = label_;
-    }
-    announceLabelChange();
-    const PanelIconCue cue = PanelIcon::cueForTitle(title);
+    shownLabel_ = shownLabel;
+    announceLabelChange(); // with the tooltip
+}
+
+void StatusNotifierItem::showIconOf(const TrayState& state) {
+    const PanelIconCue cue = PanelIcon::cueFor(state);
     if (cue != cue_) {
         cue_ = cue;
         iconPixmaps_ = renderIconPixmaps(cue_);
@@ -253,17 +138,6 @@ void StatusNotifierItem::setTitle(const std::string& title) {
 
 QString StatusNotifierItem::iconName() const {
     return PanelIcon::iconName(cue_);
-}
-
-void StatusNotifierItem::setToolTipDetails(ToolTipDetails details) {
-    toolTipDetails_ = std::move(details);
-    // Hosts keep the tooltip they read last; the timer runs only while it can go stale.
-    if (toolTipDetails_) {
-        toolTipRefreshTimer_.start();
-    } else {
-        toolTipRefreshTimer_.stop();
-    }
-    announceToolTipIfChanged();
 }
 
 void StatusNotifierItem::setHandlers(Handlers handlers) {
@@ -292,7 +166,7 @@ QString StatusNotifierItem::labelGuide() {
 }
 
 DBusToolTip StatusNotifierItem::toolTip() const {
-    const QString description = toolTipDetails_ ? toolTipDescription(toolTipDetails_()) : QString();
+    const QString description = state_.details ? toolTipDescription(state_.details()) : QString();
     return {iconName(), iconPixmaps_, label_.trimmed(), description};
 }
 

@@ -22,11 +22,11 @@ class StatusNotifierItemAdaptor;
 
 // The tray item as a StatusNotifierItem of our own: unlike Qt's, it exports the title as the
 // XAyatanaLabel text that GNOME's AppIndicator extension and MATE draw next to the icon, and
-// its menu over com.canonical.dbusmenu, which the panel draws itself.
+// its menu over com.canonical.dbusmenu, which the panel draws itself. It serves its properties,
+// signals and clicks on the bus; StatusNotifierWatcherRegistration tells the panel about it.
 class StatusNotifierItem : public QObject, public StatusItem {
     Q_OBJECT
 public:
-    static constexpr const char* watcherService = "org.kde.StatusNotifierWatcher";
     static constexpr const char* itemPath = "/StatusNotifierItem";
     // The same item without the text label, for panels that would draw the label instead of
     // the icon.
@@ -38,13 +38,8 @@ public:
 
     // Puts the item and its menu on the bus; false when the bus refuses either.
     bool publish();
-    // Asks the watcher to show the item, again after the watcher restarted, and keeps it shown:
-    // a watcher that drops the item, or never lists it, gets it registered again.
-    // registrationFailed() reports a refusal.
-    void registerWithWatcher();
 
-    void setTitle(const std::string& title) override;
-    void setToolTipDetails(ToolTipDetails details) override;
+    void setState(const TrayState& state) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;
     void setMenuEntryChecked(std::size_t index, bool checked) override;
@@ -52,7 +47,7 @@ public:
 
     // What the D-Bus interface shows and forwards.
     // The label as panels draw it: the title, with the confirmation padded to the width of the
-    // value before it.
+    // value it confirms.
     QString label() const { return shownLabel_; }
     static QString labelGuide();
     // Computed when a host reads it, so the details are current.
@@ -67,19 +62,9 @@ public:
     void secondaryActivate();
     void contextMenu(int x, int y);
 
-Q_SIGNALS:
-    void registrationFailed();
-
-private Q_SLOTS:
-    void onItemUnregistered(const QString& item);
-
 private:
-    void sendRegistration();
-    bool watcherDrawsLabelsInsteadOfIcons() const;
-    void watchForBeingDropped();
-    bool namesThisItem(const QString& item) const;
-    void confirmRegistration();
-    void registerAgainSoon();
+    void showLabelOf(const TrayState& state);
+    void showIconOf(const TrayState& state);
     void deliverClick(ClickKind kind);
     void announceLabelChange();
     // Tells the hosts when the details read differently than last announced.
@@ -89,22 +74,17 @@ private:
 
     QDBusConnection bus_;
     bool objectRegistered_ = false;
-    bool watchingForDrops_ = false;
-    int registrationsLeft_ = 0;
-    QTimer registerAgainTimer_;
-    QTimer confirmTimer_;
     LabelledStatusNotifierItemAdaptor* adaptor_;
     QObject unlabelledFace_;
     StatusNotifierItemAdaptor* unlabelledAdaptor_;
     bool unlabelledRegistered_ = false;
     DBusMenuExporter* menuExporter_;
     Handlers handlers_;
-    QString label_;
-    ToolTipDetails toolTipDetails_;
+    TrayState state_;
+    QString label_; // the state's title
     QString announcedDescription_;
     QTimer toolTipRefreshTimer_;
     QString shownLabel_;
-    QString lastValueLabel_;
     PanelIconCue cue_ = PanelIconCue::None;
     QString iconThemePath_;
     DBusImageList iconPixmaps_;

@@ -27,14 +27,6 @@ DBusToolTip StatusNotifierItemAdaptor::toolTip() const {
     return item_->toolTip();
 }
 
-QString LabelledStatusNotifierItemAdaptor::label() const {
-    return item_->label();
-}
-
-QString LabelledStatusNotifierItemAdaptor::labelGuide() const {
-    return StatusNotifierItem::labelGuide();
-}
-
 void StatusNotifierItemAdaptor::ContextMenu(int x, int y) {
     item_->contextMenu(x, y);
 }

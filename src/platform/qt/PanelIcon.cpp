@@ -1,41 +1,45 @@
 #include "platform/qt/PanelIcon.h"
 
-#include "core/StatusItemController.h"
-
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QSvgRenderer>
-#include <array>
+#include <algorithm>
 
 namespace stamplet {
 
 namespace {
 
-constexpr std::array<PanelIconCue, 3> allCues{PanelIconCue::None, PanelIconCue::ValueReady,
-                                              PanelIconCue::Copied};
+// The icons as a hicolor tree: the SVGs under hicolor/scalable/apps and a PNG of each in every
+// size, for panels that cannot load SVG (GTK without gdk-pixbuf's SVG loader).
+const QString resourceTree = QStringLiteral(":/stamplet/panel");
 
 QString resourceOf(PanelIconCue cue) {
-    return QStringLiteral(":/stamplet/panel/%1.svg").arg(PanelIcon::iconName(cue));
+    return resourceTree +
+           QStringLiteral("/hicolor/scalable/apps/%1.svg").arg(PanelIcon::iconName(cue));
 }
 
-QString appsDirectoryUnder(const QString& themeDirectory) {
-    return themeDirectory + QStringLiteral("/hicolor/scalable/apps");
-}
-
-bool holdsAllIcons(const QString& themeDirectory) {
-    for (const PanelIconCue cue : allCues) {
-        if (!QFileInfo::exists(appsDirectoryUnder(themeDirectory) + QLatin1Char('/') +
-                               PanelIcon::iconName(cue) + QStringLiteral(".svg"))) {
-            return false;
-        }
+// Every file of the tree, as paths relative to it ("hicolor/22x22/apps/stamplet-symbolic.png").
+QStringList iconFiles() {
+    QStringList files;
+    QDirIterator it(resourceTree, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(it.next().mid(resourceTree.size() + 1));
     }
-    return true;
+    return files;
+}
+
+bool holdsAllIcons(const QString& themeDirectory, const QStringList& files) {
+    return std::all_of(files.cbegin(), files.cend(), [&](const QString& file) {
+        return QFileInfo::exists(themeDirectory + QLatin1Char('/') + file);
+    });
 }
 
 bool writeIfChanged(const QString& path, const QByteArray& contents) {
@@ -48,27 +52,28 @@ bool writeIfChanged(const QString& path, const QByteArray& contents) {
            file.commit();
 }
 
+bool copyResource(const QString& file, const QString& destination) {
+    QFile resource(resourceTree + QLatin1Char('/') + file);
+    return resource.open(QIODevice::ReadOnly) &&
+           QDir().mkpath(QFileInfo(destination).absolutePath()) &&
+           writeIfChanged(destination, resource.readAll());
+}
+
 // Run from the build tree, the program has no installed icons: it writes its own, laid out as
-// the hicolor theme (found through the theme's index) and also loose in the directory (found
-// as unthemed icons by hosts that have no hicolor index).
-QString writeRuntimeThemeDirectory() {
+// the hicolor theme (found through the theme's index), and the SVGs also loose in the directory
+// (found as unthemed icons by hosts that have no hicolor index).
+QString writeRuntimeThemeDirectory(const QStringList& files) {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) {
+    if (runtime.isEmpty() || files.isEmpty()) {
         return {};
     }
     const QString directory = runtime + QStringLiteral("/stamplet/icons");
-    if (!QDir().mkpath(appsDirectoryUnder(directory))) {
-        return {};
-    }
-    for (const PanelIconCue cue : allCues) {
-        QFile resource(resourceOf(cue));
-        if (!resource.open(QIODevice::ReadOnly)) {
+    for (const QString& file : files) {
+        if (!copyResource(file, directory + QLatin1Char('/') + file)) {
             return {};
         }
-        const QByteArray svg = resource.readAll();
-        const QString fileName = PanelIcon::iconName(cue) + QStringLiteral(".svg");
-        if (!writeIfChanged(appsDirectoryUnder(directory) + QLatin1Char('/') + fileName, svg) ||
-            !writeIfChanged(directory + QLatin1Char('/') + fileName, svg)) {
+        if (file.endsWith(QLatin1String(".svg")) &&
+            !copyResource(file, directory + QLatin1Char('/') + QFileInfo(file).fileName())) {
             return {};
         }
     }
@@ -77,12 +82,16 @@ QString writeRuntimeThemeDirectory() {
 
 } // namespace
 
-PanelIconCue PanelIcon::cueForTitle(const std::string& title) {
-    if (title.empty()) {
-        return PanelIconCue::None;
+PanelIconCue PanelIcon::cueFor(const TrayState& state) {
+    switch (state.kind) {
+    case TrayState::Kind::Value:
+        return PanelIconCue::ValueReady;
+    case TrayState::Kind::Copied:
+        return PanelIconCue::Copied;
+    case TrayState::Kind::Empty:
+        break;
     }
-    return title == StatusItemController::copiedTitle ? PanelIconCue::Copied
-                                                      : PanelIconCue::ValueReady;
+    return PanelIconCue::None;
 }
 
 QString PanelIcon::iconName(PanelIconCue cue) {
@@ -128,9 +137,12 @@ QColor PanelIcon::colourFor(const QColor& background) {
 
 QString PanelIcon::themeDirectory() {
     static const QString directory = [] {
+        const QStringList files = iconFiles();
         const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                   QStringLiteral("/../share/icons"));
-        return holdsAllIcons(installed) ? installed : writeRuntimeThemeDirectory();
+        return !files.isEmpty() && holdsAllIcons(installed, files)
+                   ? installed
+                   : writeRuntimeThemeDirectory(files);
     }();
     return directory;
 }

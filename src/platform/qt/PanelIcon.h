@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/TrayState.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <string>
 
 namespace stamplet {
 
@@ -16,9 +17,9 @@ enum class PanelIconCue { None, ValueReady, Copied };
 // directory that holds them) and as images in one colour for those that take pixels.
 class PanelIcon {
 public:
-    // The cue for a title of the status item: none without a title, the check mark for the
-    // copy confirmation, the dot for a value.
-    static PanelIconCue cueForTitle(const std::string& title);
+    // The cue for what the tray item shows: none when empty, the dot for a value, the check
+    // mark while the copy is confirmed.
+    static PanelIconCue cueFor(const TrayState& state);
 
     // The icon's name in the icon theme, such as "stamplet-symbolic".
     static QString iconName(PanelIconCue cue);

@@ -40,31 +40,26 @@ TrayIconStatusItem::TrayIconStatusItem()
 
 TrayIconStatusItem::~TrayIconStatusItem() = default;
 
-void TrayIconStatusItem::setTitle(const std::string& title) {
-    // A tooltip needs no leading space.
-    title_ = QString::fromStdString(title).trimmed();
+void TrayIconStatusItem::setState(const TrayState& state) {
+    state_ = state;
+    if (state_.details)
+        toolTipRefreshTimer_.start();
+    else
+        toolTipRefreshTimer_.stop();
     refreshToolTip();
-    const PanelIconCue cue = PanelIcon::cueForTitle(title);
+    const PanelIconCue cue = PanelIcon::cueFor(state_);
     if (cue != cue_) {
         cue_ = cue;
         updateIcon();
     }
 }
 
-void TrayIconStatusItem::setToolTipDetails(ToolTipDetails details) {
-    toolTipDetails_ = std::move(details);
-    if (toolTipDetails_)
-        toolTipRefreshTimer_.start();
-    else
-        toolTipRefreshTimer_.stop();
-    refreshToolTip();
-}
-
 void TrayIconStatusItem::refreshToolTip() {
-    // With no title the tooltip names the program.
-    QString text = title_.isEmpty() ? QStringLiteral("Stamplet") : title_;
-    if (toolTipDetails_) {
-        for (const std::string& line : toolTipDetails_())
+    // A tooltip needs no space before the title; with no title it names the program.
+    const QString title = QString::fromStdString(state_.title()).trimmed();
+    QString text = title.isEmpty() ? QStringLiteral("Stamplet") : title;
+    if (state_.details) {
+        for (const std::string& line : state_.details())
             text += u'\n' + QString::fromStdString(line);
     }
     // Setting the same text again would make Qt redo the tooltip for nothing.

@@ -23,8 +23,7 @@ public:
     TrayIconStatusItem();
     ~TrayIconStatusItem() override;
 
-    void setTitle(const std::string& title) override;
-    void setToolTipDetails(ToolTipDetails details) override;
+    void setState(const TrayState& state) override;
     void setHandlers(Handlers handlers) override;
     void setMenu(const std::vector<MenuEntry>& entries) override;
     void setMenuEntryChecked(std::size_t index, bool checked) override;
@@ -44,8 +43,7 @@ private:
     QSystemTrayIcon trayIcon_;
     Handlers handlers_;
     QtStatusMenu menu_;
-    QString title_;
-    ToolTipDetails toolTipDetails_;
+    TrayState state_;
     // Qt gives no notice before the tray shows the tooltip, so the details are asked for
     // again on a timer, which runs only while there are any.
     QTimer toolTipRefreshTimer_;
