@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/wayland/FileDescriptorMonitor.h"
+#include "platform/posix/FileDescriptorMonitor.h"
 
 #include <cstdint>
 #include <map>

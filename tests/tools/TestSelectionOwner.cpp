@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
     owner.targetList = {owner.targets};
     if (manyTargets) {
         const long count = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 2;
-        owner.targetList = madeUpAtoms(connection, count - 2);
-        owner.targetList.insert(owner.targetList.begin(), owner.targets);
+        const std::vector<xcb_atom_t> madeUp = madeUpAtoms(connection, count - 2);
+        owner.targetList.insert(owner.targetList.end(), madeUp.begin(), madeUp.end());
     }
     owner.targetList.push_back(owner.utf8String);
     timeval asked{};

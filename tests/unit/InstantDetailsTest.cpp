@@ -1,8 +1,8 @@
 #include "core/InstantDetails.h"
 
 #include "FixedTimeZone.h"
-#include "app/SystemTimeZone.h"
 #include "core/EpochParser.h"
+#include "platform/posix/SystemTimeZone.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/QtPlatformCheck.h"
+#include "app/tray/QtPlatformCheck.h"
 
 #include <gtest/gtest.h>
 #include <optional>

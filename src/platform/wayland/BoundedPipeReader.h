@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ports/Scheduler.h"
-#include "platform/wayland/FileDescriptorMonitor.h"
+#include "platform/posix/FileDescriptorMonitor.h"
 
 #include <chrono>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "core/ports/Scheduler.h"
 #include "core/ports/TextLimits.h"
+#include "platform/posix/FileDescriptorMonitor.h"
 #include "platform/wayland/BoundedPipeReader.h"
-#include "platform/wayland/FileDescriptorMonitor.h"
 #include "platform/wayland/OfferedMimeTypes.h"
 
 #include <chrono>

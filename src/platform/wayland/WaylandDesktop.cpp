@@ -7,15 +7,18 @@
 #include "platform/wayland/WaylandConnection.h"
 #include "platform/wayland/WaylandPointerLocator.h"
 #include "platform/wayland/WaylandPrimarySelection.h"
+#include "platform/x11/TrayIconStatusItem.h"
 
-#include <QGuiApplication>
 #include <cstdio>
+#include <utility>
 
 namespace stamplet {
 
 WaylandDesktop::WaylandDesktop()
-    : selections_(
-          std::make_unique<DataControlSelections>(x11_.scheduler(), OfferTextRead::Limits{})) {
+    // Where no panel watches for a StatusNotifierItem, the XEmbed tray that Xwayland serves.
+    : services_([] { return std::make_unique<TrayIconStatusItem>(); }),
+      selections_(
+          std::make_unique<DataControlSelections>(services_.scheduler(), OfferTextRead::Limits{})) {
     // Without data-control, selectionTooltipSupport() says what will not work, in its one line.
     if (!connectToCompositor()) {
         selections_.reset();
@@ -24,13 +27,13 @@ WaylandDesktop::WaylandDesktop()
     clipboard_ = std::make_unique<WaylandClipboard>(*selections_);
     // Qt on xcb means an X server runs, and writes through QClipboard reach it.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        bothClipboards_ = std::make_unique<WaylandAndX11Clipboard>(*clipboard_, x11_.clipboard(),
-                                                                   x11_.scheduler());
+        bothClipboards_ = std::make_unique<WaylandAndX11Clipboard>(
+            *clipboard_, xwayland_.clipboard(), services_.scheduler());
     if (selections_->hasPrimarySelection())
         primarySelection_ = std::make_unique<WaylandPrimarySelection>(*selections_);
     locatesPointer_ = pointer_ != nullptr;
     recovery_ = std::make_unique<ConnectionRecovery>(
-        x11_.scheduler(), [this] { return connectToCompositor(); },
+        services_.scheduler(), [this] { return connectToCompositor(); },
         [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
 }
 
@@ -51,7 +54,7 @@ bool WaylandDesktop::connectToCompositor() {
     auto connection = WaylandConnection::open();
     if (!connection)
         return false;
-    auto device = DataControlDevice::create(*connection, x11_.scheduler());
+    auto device = DataControlDevice::create(*connection, services_.scheduler());
     if (!device)
         return false;
     selections_->attach(std::move(device), [&connection] { connection->roundtrip(); });
@@ -60,15 +63,15 @@ bool WaylandDesktop::connectToCompositor() {
         return false;
     }
     if (selections_->hasPrimarySelection())
-        pointer_ = WaylandPointerLocator::create(*connection, x11_.scheduler());
+        pointer_ = WaylandPointerLocator::create(*connection, services_.scheduler());
     currentPointer_.setCurrent(pointer_.get());
     connection_ = std::move(connection);
     // Handled from the loop: the loss may be noticed deep inside a read or a write of the
     // connection that is about to be taken down.
     QObject::connect(
         connection_.get(), &WaylandConnection::connectionLost, connection_.get(), [this] {
-            x11_.scheduler().runAfter(std::chrono::milliseconds{0},
-                                      callbacks_.bind(&WaylandDesktop::connectionLost));
+            services_.scheduler().runAfter(std::chrono::milliseconds{0},
+                                           callbacks_.bind(&WaylandDesktop::connectionLost));
         });
     return true;
 }
@@ -91,19 +94,19 @@ void WaylandDesktop::connectionLost() {
 Clipboard& WaylandDesktop::clipboard() {
     if (bothClipboards_)
         return *bothClipboards_;
-    return clipboard_ ? static_cast<Clipboard&>(*clipboard_) : x11_.clipboard();
+    return clipboard_ ? static_cast<Clipboard&>(*clipboard_) : xwayland_.clipboard();
 }
 
 SelectionReader& WaylandDesktop::selectionReader() {
     // Without the primary selection in data-control, PRIMARY through Xwayland still serves X11
     // apps.
     return primarySelection_ ? static_cast<SelectionReader&>(*primarySelection_)
-                             : x11_.selectionReader();
+                             : xwayland_.selectionReader();
 }
 
 PointerLocator& WaylandDesktop::pointerLocator() {
     return followsSelectionsThroughCompositor() ? static_cast<PointerLocator&>(currentPointer_)
-                                                : x11_.pointerLocator();
+                                                : xwayland_.pointerLocator();
 }
 
 bool WaylandDesktop::followsSelectionsThroughCompositor() const {
@@ -111,7 +114,7 @@ bool WaylandDesktop::followsSelectionsThroughCompositor() const {
 }
 
 SelectionTooltipSupport WaylandDesktop::selectionTooltipSupport() const {
-    const bool qtOnX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool qtOnX11 = X11Services::qtIsOnX11();
     if (followsSelectionsThroughCompositor()) {
         // The pill is today's window, which Xwayland places at layout coordinates.
         if (qtOnX11)
@@ -125,7 +128,8 @@ SelectionTooltipSupport WaylandDesktop::selectionTooltipSupport() const {
                        "and the settings work."};
     // Without layer-shell (or the primary selection in data-control), only what Xwayland sees:
     // selections ended by a release in an X11 window.
-    SelectionTooltipSupport support = x11_.selectionTooltipSupport();
+    SelectionTooltipSupport support =
+        xwayland_.selectionTooltipSupport(TooltipSessionRules::waylandThroughXwayland());
     if (!support.available && !qtOnX11)
         support.reason = "Stamplet: the selection tooltip needs Xwayland in a Wayland session; "
                          "it stays off.";

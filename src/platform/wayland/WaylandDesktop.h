@@ -2,11 +2,11 @@
 
 #include "core/WeakCallbacks.h"
 #include "core/ports/Desktop.h"
+#include "platform/session/SessionServices.h"
 #include "platform/wayland/CurrentPointerLocator.h"
-#include "platform/x11/X11Desktop.h"
+#include "platform/x11/X11Services.h"
 
 #include <memory>
-#include <utility>
 
 namespace stamplet {
 
@@ -24,12 +24,13 @@ class WaylandPrimarySelection;
 // watched and written as well, since the compositor passes X11 copies on only while an X11 window
 // has focus. Where the compositor also offers layer-shell
 // (wlroots compositors, KDE Plasma), the selection tooltip works in every app: a settled primary
-// selection is the trigger, and the pointer comes from a one-shot layer-shell surface. Everything
-// else is as in an X11 session where Xwayland runs (Qt on xcb: the tray item over D-Bus or
-// XEmbed, the pill, XInput 2 for presses in X11 windows); without Xwayland Qt runs on its wayland
-// plugin, and the tray and the settings work the same way. Without data-control (and so without an
-// X server, or the X11 desktop would have been chosen) the clipboard falls back to Qt's, and the
-// one line about the selection tooltip says what will not work.
+// selection is the trigger, and the pointer comes from a one-shot layer-shell surface. Besides
+// what every session has, Xwayland serves the rest where it runs (Qt on xcb: the XEmbed tray,
+// the pill, XInput 2 for presses in X11 windows, PRIMARY where data-control has no primary
+// selection); without Xwayland Qt runs on its wayland plugin, and the tray and the settings work
+// the same way. Without data-control (and so without an X server, or the X11 desktop would have
+// been chosen) the clipboard falls back to Qt's, and the one line about the selection tooltip
+// says what will not work.
 //
 // When the connection to the compositor is lost (a protocol error, the compositor dropping us, a
 // restart), one line says so and it is made again in the background, so that the clipboard and
@@ -42,22 +43,16 @@ public:
     WaylandDesktop(const WaylandDesktop&) = delete;
     WaylandDesktop& operator=(const WaylandDesktop&) = delete;
 
-    Scheduler& scheduler() override { return x11_.scheduler(); }
+    Scheduler& scheduler() override { return services_.scheduler(); }
     Clipboard& clipboard() override;
     SelectionReader& selectionReader() override;
-    MouseMonitor& mouseMonitor() override { return x11_.mouseMonitor(); }
+    MouseMonitor& mouseMonitor() override { return xwayland_.mouseMonitor(); }
     PointerLocator& pointerLocator() override;
-    LoginItem& loginItem() override { return x11_.loginItem(); }
-    SystemLog& systemLog() override { return x11_.systemLog(); }
+    LoginItem& loginItem() override { return services_.loginItem(); }
+    SystemLog& systemLog() override { return services_.systemLog(); }
 
-    std::unique_ptr<StatusItem> makeStatusItem() override { return x11_.makeStatusItem(); }
+    std::unique_ptr<StatusItem> makeStatusItem() override { return services_.makeStatusItem(); }
     SelectionTooltipSupport selectionTooltipSupport() const override;
-    std::string selectionTooltipSetupHint() const override {
-        return x11_.selectionTooltipSetupHint();
-    }
-    void setSelectionTooltipSetupHandler(std::function<void()> handler) override {
-        x11_.setSelectionTooltipSetupHandler(std::move(handler));
-    }
 
 private:
     // The selection and the pointer come from the compositor itself, whatever app has focus.
@@ -68,9 +63,9 @@ private:
     void disconnectFromCompositor();
     void connectionLost();
 
-    // The pieces a Wayland session shares with X11 through Xwayland; where no X server runs they
-    // stay inert.
-    X11Desktop x11_;
+    SessionServices services_;
+    // What Xwayland serves; where no X server runs it stays inert.
+    X11Services xwayland_{services_.scheduler()};
     std::unique_ptr<WaylandConnection> connection_;
     std::unique_ptr<DataControlSelections> selections_;
     std::unique_ptr<WaylandClipboard> clipboard_;

@@ -95,6 +95,9 @@ public:
                 message.msg_control = control.data();
                 message.msg_controllen = control.size();
                 cmsghdr* header = CMSG_FIRSTHDR(&message);
+                // Never null, as the buffer holds a whole header; said so for the optimiser.
+                if (header == nullptr)
+                    return false;
                 header->cmsg_level = SOL_SOCKET;
                 header->cmsg_type = SCM_RIGHTS;
                 header->cmsg_len = CMSG_LEN(sizeof(int) * chunk.fds.size());

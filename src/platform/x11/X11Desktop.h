@@ -2,58 +2,54 @@
 
 #include "core/ports/Desktop.h"
 #include "platform/dbus/GnomeShellPointerWatch.h"
-#include "platform/posix/SyslogSystemLog.h"
-#include "platform/qt/QtPointerLocator.h"
-#include "platform/qt/QtScheduler.h"
-#include "platform/qt/XdgAutostartLoginItem.h"
-#include "platform/x11/X11Clipboard.h"
-#include "platform/x11/X11PrimarySelection.h"
-#include "platform/x11/X11SelectionConnection.h"
-#include "platform/x11/XInputMouseMonitor.h"
+#include "platform/session/SessionServices.h"
+#include "platform/x11/X11Services.h"
 
-#include <QObject>
 #include <memory>
 
 namespace stamplet {
 
 // An X11 session, or an X server that a Wayland compositor runs (Xwayland), with Qt on xcb:
-// XInput 2 raw button events for the mouse, the clipboard and PRIMARY read on a selection
-// connection of our own (the clipboard written through QClipboard), and the tray item as a
-// StatusNotifierItem where a panel watches for one, else on the XEmbed tray.
+// what every session has, and what the X server serves: XInput 2 raw button events for the
+// mouse, the clipboard and PRIMARY read on a selection connection of our own, the XEmbed tray
+// where no panel watches for a StatusNotifierItem.
 class X11Desktop : public Desktop {
 public:
-    X11Desktop();
+    // What the session around the X server is; DesktopFactory tells.
+    struct Session {
+        // The X server is Xwayland: clicks in native Wayland windows go unseen.
+        bool underWayland = false;
+        // GNOME Shell on Wayland, whose extension of ours reports the buttons and the pointer
+        // in every window.
+        bool gnomeShellReportsPointer = false;
+    };
+
+    explicit X11Desktop(Session session);
     ~X11Desktop() override;
 
     X11Desktop(const X11Desktop&) = delete;
     X11Desktop& operator=(const X11Desktop&) = delete;
 
-    Scheduler& scheduler() override { return scheduler_; }
-    Clipboard& clipboard() override { return clipboard_; }
-    SelectionReader& selectionReader() override { return primarySelection_; }
+    Scheduler& scheduler() override { return services_.scheduler(); }
+    Clipboard& clipboard() override { return x11_.clipboard(); }
+    SelectionReader& selectionReader() override { return x11_.selectionReader(); }
     MouseMonitor& mouseMonitor() override;
     PointerLocator& pointerLocator() override;
-    LoginItem& loginItem() override { return loginItem_; }
-    SystemLog& systemLog() override { return log_; }
+    LoginItem& loginItem() override { return services_.loginItem(); }
+    SystemLog& systemLog() override { return services_.systemLog(); }
 
-    std::unique_ptr<StatusItem> makeStatusItem() override;
+    std::unique_ptr<StatusItem> makeStatusItem() override { return services_.makeStatusItem(); }
     SelectionTooltipSupport selectionTooltipSupport() const override;
     std::string selectionTooltipSetupHint() const override;
     void setSelectionTooltipSetupHandler(std::function<void()> handler) override;
 
 private:
-    QObject timerContext_;
-    QtScheduler scheduler_{&timerContext_};
-    X11SelectionConnection selections_{scheduler_};
-    X11Clipboard clipboard_;
-    XInputMouseMonitor mouseMonitor_;
-    X11PrimarySelection primarySelection_{mouseMonitor_, selections_};
-    QtPointerLocator pointer_;
+    const Session session_;
+    SessionServices services_;
+    X11Services x11_{services_.scheduler()};
     // Through Xwayland in a GNOME Wayland session, where the X server sees no click in a native
     // window: the buttons and the pointer come from Stamplet's GNOME Shell extension.
     std::unique_ptr<GnomeShellPointerWatch> gnomeWatch_;
-    XdgAutostartLoginItem loginItem_;
-    SyslogSystemLog log_;
 };
 
 } // namespace stamplet

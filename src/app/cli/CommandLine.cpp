@@ -1,8 +1,8 @@
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
-#include "app/BufferedOutput.h"
-#include "app/DecodeCommand.h"
-#include "app/SystemTimeZone.h"
+#include "app/cli/BufferedOutput.h"
+#include "app/cli/DecodeCommand.h"
+#include "platform/posix/SystemTimeZone.h"
 
 #include <iostream>
 #include <istream>

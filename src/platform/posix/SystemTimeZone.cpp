@@ -1,4 +1,4 @@
-#include "app/SystemTimeZone.h"
+#include "platform/posix/SystemTimeZone.h"
 
 #include <ctime>
 #include <time.h>

@@ -1,4 +1,4 @@
-#include "app/SystemClock.h"
+#include "platform/posix/SystemClock.h"
 
 namespace stamplet {
 

@@ -1,4 +1,4 @@
-#include "app/DesktopFactory.h"
+#include "app/tray/DesktopFactory.h"
 
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/X11DisplayProbe.h"
@@ -9,9 +9,31 @@
 #endif
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QtGlobal>
 
 namespace stamplet {
+
+namespace {
+
+// The session checks, from what the session manager puts in the environment.
+
+bool isWaylandSession() {
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+bool isGnomeWaylandSession() {
+    return isWaylandSession() && qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME");
+}
+
+// An X server in a Wayland session is Xwayland, which sees no click in a native window; in GNOME
+// Shell our extension reports them instead.
+X11Desktop::Session x11Session() {
+    return {isWaylandSession(), isGnomeWaylandSession()};
+}
+
+} // namespace
 
 DesktopFactory DesktopFactory::choose() {
     const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
@@ -70,7 +92,7 @@ DesktopFactory DesktopFactory::choose() {
 std::unique_ptr<Desktop> DesktopFactory::make() const {
     switch (backend_) {
     case Backend::X11:
-        return std::make_unique<X11Desktop>();
+        return std::make_unique<X11Desktop>(x11Session());
     case Backend::Wayland:
 #ifdef STAMPLET_HAVE_WAYLAND
         return std::make_unique<WaylandDesktop>();

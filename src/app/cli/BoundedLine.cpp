@@ -1,4 +1,4 @@
-#include "app/BoundedLine.h"
+#include "app/cli/BoundedLine.h"
 
 #include "core/UnicodeWhitespace.h"
 #include "core/Utf8Text.h"

@@ -1,4 +1,4 @@
-#include "app/TrayLibrary.h"
+#include "app/cli/TrayLibrary.h"
 
 #include "platform/posix/TerminationSignals.h"
 

@@ -1,4 +1,4 @@
-#include "app/QtWarningFilter.h"
+#include "app/tray/QtWarningFilter.h"
 
 #include "platform/x11/X11DisplayLoss.h"
 

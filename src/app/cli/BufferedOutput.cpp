@@ -1,4 +1,4 @@
-#include "app/BufferedOutput.h"
+#include "app/cli/BufferedOutput.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
-#include "app/CommandLine.h"
-#include "app/TrayLibrary.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/TrayLibrary.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
-#include "app/DecodeCommand.h"
+#include "app/cli/DecodeCommand.h"
 
-#include "app/BoundedLine.h"
-#include "app/JsonText.h"
+#include "app/cli/BoundedLine.h"
+#include "app/cli/JsonText.h"
 #include "core/EpochParser.h"
 #include "core/UnicodeWhitespace.h"
 

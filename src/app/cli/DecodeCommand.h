@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BufferedOutput.h"
+#include "app/cli/BufferedOutput.h"
 #include "core/ParsedEpoch.h"
 #include "core/ports/TextLimits.h"
 #include "core/ports/TimeZoneSource.h"

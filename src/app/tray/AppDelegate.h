@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/SystemClock.h"
-#include "app/SystemTimeZone.h"
 #include "core/ClipboardWatcher.h"
 #include "core/HoverTooltipController.h"
 #include "core/Preferences.h"
 #include "core/StatusItemController.h"
 #include "core/ports/ApplicationCommands.h"
 #include "core/ports/Desktop.h"
+#include "platform/posix/SystemClock.h"
+#include "platform/posix/SystemTimeZone.h"
 #include "platform/qt/QSettingsStore.h"
 
 #include <QObject>

@@ -7,8 +7,10 @@
 
 namespace stamplet {
 
-// Picks the one desktop backend that fits the session the program was started in. Adding a
-// backend is one more branch in choose() and one more case in make().
+// Picks the one desktop backend that fits the session the program was started in, and tells it
+// what it needs to know of the session (a Wayland session around an X server, GNOME Shell). The
+// session checks are all here, so that a backend only realises what its display server serves.
+// Adding a backend is one more branch in choose() and one more case in make().
 class DesktopFactory {
 public:
     // Chooses from DISPLAY, WAYLAND_DISPLAY, XDG_SESSION_TYPE and what the display server

@@ -1,4 +1,4 @@
-#include "app/AppDelegate.h"
+#include "app/tray/AppDelegate.h"
 
 #include "core/SelectionTooltipNotice.h"
 #include "ui/HoverTooltipPanel.h"
