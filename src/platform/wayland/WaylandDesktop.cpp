@@ -9,6 +9,7 @@
 #include "platform/wayland/WaylandPrimarySelection.h"
 #include "platform/x11/TrayIconStatusItem.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <utility>
 
