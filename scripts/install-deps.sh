@@ -22,6 +22,8 @@ build_pkgs=(
 )
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
+  # the test command's check of every shell script
+  shellcheck
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd time
   # runs both forms of the GNOME Shell extension outside the shell

@@ -23,7 +23,7 @@ build_latency_program() {
 report_median() {
     local file=$1 what=$2 target=$3 sorted count median
     sorted=$(grep -v ready "$file" | sort -n)
-    echo "$what, ms (sorted):" $sorted
+    echo "$what, ms (sorted):" "${sorted//$'\n'/ }"
     count=$(printf '%s\n' "$sorted" | grep -c .)
     median=$(printf '%s\n' "$sorted" | awk -v n="$count" '
         NR == int((n + 1) / 2) { a = $1 } NR == int(n / 2) + 1 { b = $1 }

@@ -22,7 +22,8 @@ if [ -z "$binary" ]; then
     binary=build-rel/src/app/stamplet
 fi
 
-export STAMPLET_BIN=$(realpath "$binary")
+STAMPLET_BIN=$(realpath "$binary")
+export STAMPLET_BIN
 source tests/e2e/lib.sh
 
 start_xvfb

@@ -27,7 +27,7 @@ start_stamplet
 wait_for_first_tooltip || fail "no tooltip appeared"
 
 if [ -n "$screenshot" ]; then
-    read -r tip_x tip_y tip_w tip_h < <(tooltip_geometry)
+    read -r tip_x tip_y tip_w _ < <(tooltip_geometry)
     # The terminal's first row and the tooltip above it, with a little room around both.
     left=$((TERM_LEFT - 16))
     top=$((tip_y - 16))

@@ -17,7 +17,8 @@ if [ -z "$binary" ]; then
 fi
 idle_seconds=${IDLE_SECONDS:-60}
 
-export STAMPLET_BIN=$(realpath "$binary")
+STAMPLET_BIN=$(realpath "$binary")
+export STAMPLET_BIN
 source tests/e2e/lib.sh
 
 start_xvfb

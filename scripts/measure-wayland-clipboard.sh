@@ -37,6 +37,7 @@ wait_for 5 grep -q '^signal' "$monitor_log" || true
 # Each clipboard change, as another data-control client learns of it.
 watch_log="$E2E_TMP/changes.log"
 "${E2E_AS_USER[@]}" touch "$watch_log"
+# shellcheck disable=SC2016 # $0 is for sh -c: the log file, passed as its argument
 "${E2E_AS_USER[@]}" wl-paste --watch sh -c 'date +%s.%N >>"$0"' "$watch_log" 2>/dev/null &
 watch_pid=$!
 E2E_PIDS+=("$watch_pid")

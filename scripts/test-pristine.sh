@@ -75,7 +75,9 @@ end_processes_in_root() {
     for link in /proc/[0-9]*/root; do
         pid=${link#/proc/}
         pid=${pid%/root}
-        [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && kill -KILL "$pid" 2>/dev/null || true
+        if [ "$(readlink "$link" 2>/dev/null)" = "$root" ]; then
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
     done
 }
 

@@ -8,6 +8,7 @@ source scripts/lib/presets.sh
 
 scripts/install-deps.sh --test
 scripts/check-format.sh
+scripts/check-shell.sh
 
 use_preset test "${STAMPLET_TEST_BUILD_DIR:-}"
 cmake "${PRESET_CONFIGURE[@]}"

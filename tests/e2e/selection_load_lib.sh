@@ -103,9 +103,5 @@ select_with_mouse() {
 
 # pill_shown TEXT: the tooltip pill with TEXT is on screen.
 pill_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        return 0
-    done
-    return 1
+    [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
 }
