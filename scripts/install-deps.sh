@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [--runtime|--test|--icons|--pristine]
 #   --runtime   what building and running the program needs
 #   --test      that and what the tests need (the default)
-#   --icons     the SVG rasteriser of scripts/render-icons.sh (only to change the icons)
+#   --icons     the SVG rasteriser of scripts/icons/render.sh (only to change the icons)
 #   --pristine  debootstrap, for scripts/test-pristine.sh (only to run that)
 # The last two are tools for one script each and stay out of --test, so that the tests see
 # what a minimal machine has.

@@ -9,15 +9,13 @@
 #   2. A 100 MB copy: peak resident memory (VmHWM) of the program, whether the title clears, and
 #      how long the tray's menu takes to answer GetLayout right after the copy (from the call to
 #      the reply on the bus, and with busctl's own start included).
-# Usage: scripts/measure-wayland-clipboard.sh [RUNS]   (uses a Release build in build-rel)
+# Usage: scripts/measure/wayland-clipboard.sh [RUNS]   (uses the bench preset's Release build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 runs=${1:-20}
 
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-nice -n 10 cmake --build build-rel --target stamplet sni_test_watcher >/dev/null
-
-export STAMPLET_BIN=$PWD/build-rel/src/app/stamplet STAMPLET_BUILD_DIR=$PWD/build-rel
+source scripts/measure/measure_lib.sh
+build_measured_program sni_test_watcher
 source tests/e2e/lib.sh
 source tests/e2e/sni_lib.sh
 source tests/e2e/sway_lib.sh
