@@ -38,7 +38,7 @@ install(FILES "${STAMPLET_DATA_DIR}/stamplet.metainfo.xml"
 # panel icons are one-colour symbolic clocks, visible on light and dark panels alike; the dotted
 # and the checked forms show a ready value and a copy on panels without a text label. GTK panels
 # load SVG only through gdk-pixbuf's SVG loader, which a minimal install lacks, so the PNGs are
-# what they draw there. The PNGs are rendered by scripts/render-icons.sh and committed, so the
+# what they draw there. The PNGs are rendered by scripts/icons/render.sh and committed, so the
 # build needs no rasteriser.
 install(DIRECTORY "${STAMPLET_DATA_DIR}/icons/hicolor"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"

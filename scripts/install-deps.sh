@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [--runtime|--test|--icons|--pristine]
 #   --runtime   what building and running the program needs
 #   --test      that and what the tests need (the default)
-#   --icons     the SVG rasteriser of scripts/render-icons.sh (only to change the icons)
+#   --icons     the SVG rasteriser of scripts/icons/render.sh (only to change the icons)
 #   --pristine  debootstrap, for scripts/test-pristine.sh (only to run that)
 # The last two are tools for one script each and stay out of --test, so that the tests see
 # what a minimal machine has.
@@ -22,6 +22,8 @@ build_pkgs=(
 )
 test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev ccache
+  # the test command's check of every shell script
+  shellcheck
   xvfb xauth xdotool xclip trayer xterm x11-utils imagemagick
   dbus dbus-x11 jq systemd time
   # runs both forms of the GNOME Shell extension outside the shell

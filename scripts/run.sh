@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds Stamplet (release) and starts the tray program. Extra arguments go to stamplet.
+# The tree is the release preset's (CMakePresets.json); STAMPLET_BUILD_DIR puts it elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/presets.sh
 
 scripts/install-deps.sh --runtime
 
-build=${STAMPLET_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSTAMPLET_BUILD_TESTS=OFF -DSTAMPLET_BUILD_BENCHMARKS=OFF
-cmake --build "$build" -j"$(nproc)"
-exec "$build/src/app/stamplet" "$@"
+use_preset release "${STAMPLET_BUILD_DIR:-}"
+cmake "${PRESET_CONFIGURE[@]}"
+cmake --build "${PRESET_BUILD[@]}" -j"$(nproc)"
+exec "$PRESET_DIR/src/app/stamplet" "$@"

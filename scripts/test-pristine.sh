@@ -75,7 +75,9 @@ end_processes_in_root() {
     for link in /proc/[0-9]*/root; do
         pid=${link#/proc/}
         pid=${pid%/root}
-        [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && kill -KILL "$pid" 2>/dev/null || true
+        if [ "$(readlink "$link" 2>/dev/null)" = "$root" ]; then
+            kill -KILL "$pid" 2>/dev/null || true
+        fi
     done
 }
 
@@ -215,7 +217,10 @@ in_root /bin/bash -c 'cd /root/stamplet && exec scripts/test.sh "$@"' test.sh "$
     2>&1 | tee "$dir/test.log"
 status=${PIPESTATUS[0]}
 set -e
-cp "$root/root/stamplet/build-test/Testing/Temporary/LastTest.log" "$dir/LastTest.log" 2>/dev/null || true
+# The test tree is the test preset's; cmake is in the root once scripts/test.sh installed it.
+if test_tree=$(in_root cmake -D PRESET=test -P /root/stamplet/scripts/lib/preset_dir.cmake 2>/dev/null); then
+    cp "$root$test_tree/Testing/Temporary/LastTest.log" "$dir/LastTest.log" 2>/dev/null || true
+fi
 
 echo
 step "scripts/test.sh ended with status $status after $((SECONDS - tests_started)) s" \

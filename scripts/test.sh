@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Builds Stamplet with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors,
-# and runs every test: unit, widget (offscreen) and end-to-end (under Xvfb).
+# and runs every test: unit, widget (offscreen) and end-to-end (under Xvfb). The tree is the test
+# preset's (CMakePresets.json); STAMPLET_TEST_BUILD_DIR puts it elsewhere. Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/presets.sh
 
 scripts/install-deps.sh --test
 scripts/check-format.sh
+scripts/check-shell.sh
 
-build=${STAMPLET_TEST_BUILD_DIR:-build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DSTAMPLET_SANITIZE=ON -DSTAMPLET_WERROR=ON -DSTAMPLET_BUILD_BENCHMARKS=ON \
-    -DSTAMPLET_INSTALL_TEST=ON
-cmake --build "$build" -j"$(nproc)"
-
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+use_preset test "${STAMPLET_TEST_BUILD_DIR:-}"
+cmake "${PRESET_CONFIGURE[@]}"
+cmake --build "${PRESET_BUILD[@]}" -j"$(nproc)"
+ctest "${PRESET_TEST[@]}" -j"$(nproc)" "$@"

@@ -130,7 +130,8 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=($!)
     wait_for 20 test -s "$fd_file" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$fd_file")"
+    DISPLAY=":$(head -n1 "$fd_file")"
+    export DISPLAY
     wait_for 20 xdpyinfo || fail "Xvfb did not answer"
 }
 
@@ -191,6 +192,7 @@ copy_text() {
 
 # wait_status PID: waits for PID, a child of this shell, and sets EXIT_STATUS to its exit
 # status. (Not usable inside $(...): a subshell cannot wait for its parent's children.)
+# shellcheck disable=SC2034 # EXIT_STATUS is read by the tests that source this file
 wait_status() {
     EXIT_STATUS=0
     wait "$1" || EXIT_STATUS=$?
@@ -306,6 +308,7 @@ watcher_lists_stamplet() {
         /StatusNotifierWatcher org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
         jq -r '.data[]')
     for name in $names; do
+        # shellcheck disable=SC2034 # read by the tests that source this file
         STAMPLET_ITEM_ID=$(grep -m1 -E "^${name//./\\.}[@/]" <<<"$items") && return 0
     done
     return 1
@@ -321,9 +324,9 @@ without_padding() {
 # of loaders without its SVG loader (librsvg2-common), as on a minimal install, whether or not
 # this machine has it. A panel then draws Stamplet's icons only from their PNGs.
 without_svg_loader() {
-    local cache
-    cache=$(ls /usr/lib/*/gdk-pixbuf-2.0/2.10.0/loaders.cache 2>/dev/null | head -n1)
-    [ -n "$cache" ] || return 0
+    local caches=(/usr/lib/*/gdk-pixbuf-2.0/2.10.0/loaders.cache)
+    local cache=${caches[0]}
+    [ -e "$cache" ] || return 0
     # One loader a paragraph, the path of its module first.
     awk -v RS= -v ORS='\n\n' '!/libpixbufloader-svg\.so/' "$cache" >"$E2E_TMP/loaders.cache"
     export GDK_PIXBUF_MODULE_FILE=$E2E_TMP/loaders.cache

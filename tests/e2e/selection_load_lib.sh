@@ -84,7 +84,7 @@ stop_tray_probe() {
 # expect_tray_answered WHAT: after stop_tray_probe, fails unless the tray answered throughout.
 # None may take a second: a read that waited for the owner (Qt's waits five seconds) or for the
 # whole text would. The target is 100 ms, which an idle machine meets with room to spare and
-# scripts/measure-large-selections.sh measures; a machine busy with other tests leaves some
+# scripts/measure/large-selections.sh measures; a machine busy with other tests leaves some
 # round trips waiting for a processor, so here only most of them must meet it.
 expect_tray_answered() {
     [ "$TRAY_SLOWEST_MS" != failed ] || fail "$1: the tray did not answer"
@@ -104,9 +104,5 @@ select_with_mouse() {
 
 # pill_shown TEXT: the tooltip pill with TEXT is on screen.
 pill_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        return 0
-    done
-    return 1
+    [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
 }

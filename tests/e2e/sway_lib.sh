@@ -213,6 +213,7 @@ pointer_do() {
     echo "$*" >&"${VIRTUAL_POINTER[1]}"
     IFS= read -r -t 10 reply <&"${VIRTUAL_POINTER[0]}" || return 1
     [ "${reply%% *}" = ok ] || return 1
+    # shellcheck disable=SC2034 # read by the scripts that source this file
     POINTER_SENT_AT=${reply#ok }
 }
 

@@ -60,7 +60,7 @@ for args in "--help" "--version" "decode --help" "decode 1700000000"; do
 done
 status=0
 seq 1700000000 1700300000 | "$STAMPLET_BIN" decode >/dev/full 2>"$err" || status=$?
-[ "$status" -eq 2 ] && [ "$(wc -l <"$err")" -eq 1 ] ||
+{ [ "$status" -eq 2 ] && [ "$(wc -l <"$err")" -eq 1 ]; } ||
     fail "decode of many lines into a full disk exited with $status and said: $(cat "$err")"
 
 # A reader that stops early ends decode by SIGPIPE, without a message, as it ends cat. (env

@@ -16,8 +16,8 @@ for run in 1 2 3 4 5; do
     wait_for 20 process_is_gone "$STAMPLET_PID" || fail "run $run: Stamplet outlived its display"
     wait_status "$STAMPLET_PID"
     [ "$EXIT_STATUS" = 1 ] || fail "run $run: it ended with status $EXIT_STATUS"
-    [ "$(wc -l <"$E2E_TMP/stamplet.err")" = 1 ] &&
+    { [ "$(wc -l <"$E2E_TMP/stamplet.err")" = 1 ] &&
         grep -qx "stamplet: the connection to the X display $DISPLAY broke (the X server ended); quitting." \
-            "$E2E_TMP/stamplet.err" || fail "run $run: stderr was: $(cat "$E2E_TMP/stamplet.err")"
+            "$E2E_TMP/stamplet.err"; } || fail "run $run: stderr was: $(cat "$E2E_TMP/stamplet.err")"
 done
 echo "PASS"

@@ -43,7 +43,7 @@ toggle_and_expect_refusal() {
     xdotool windowfocus --sync "$(problem_box)" key Return
     wait_for 10 eval '! problem_box_shown' || fail "$1: the message box stayed"
     kill -0 "$STAMPLET_PID" || fail "$1: Stamplet ended"
-    if [ -d "$autostart" ] && ls "$autostart" | grep -v '^stamplet.desktop$'; then
+    if [ -d "$autostart" ] && find "$autostart" -mindepth 1 -maxdepth 1 -name '[!.]*' ! -name stamplet.desktop | grep .; then
         fail "$1: a temporary file was left behind"
     fi
     echo "ok: $1"
@@ -73,5 +73,5 @@ problem_box_shown && fail "a message box came after a toggle that worked"
 rm -rf "$autostart"
 : >"$autostart"
 toggle_and_expect_refusal "autostart is a file"
-[ -f "$autostart" ] && [ ! -s "$autostart" ] || fail "the file in the way was changed"
+{ [ -f "$autostart" ] && [ ! -s "$autostart" ]; } || fail "the file in the way was changed"
 echo "PASS"

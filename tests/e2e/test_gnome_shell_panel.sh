@@ -3,7 +3,7 @@
 # being started together with the shell, as it is from the autostart entry at login, and its
 # label and clicks work as the user meets them. What the bar draws is read from the shell.
 source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/gnome/gnome_lib.sh"
+source "$(dirname "$0")/gnome/gnome_top_bar_lib.sh"
 
 require_gnome_shell
 start_xvfb 1280x800x24

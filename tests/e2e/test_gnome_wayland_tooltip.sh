@@ -5,7 +5,7 @@
 # from PRIMARY through Xwayland; the buttons and the pointer come from the extension.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
-source "$(dirname "$0")/gnome_lib.sh"
+source "$(dirname "$0")/gnome_wayland_lib.sh"
 
 gnome_require foot xclip xwininfo
 start_nested_gnome

@@ -23,9 +23,9 @@ expect_runs_without_lock() {
     E2E_PIDS+=("$STAMPLET_PID")
     wait_for_tray_icon
     alert_is_shown && fail "$case: the already-running alert was shown"
-    [ "$(wc -l <"$E2E_TMP/stamplet.err")" = 1 ] &&
+    { [ "$(wc -l <"$E2E_TMP/stamplet.err")" = 1 ] &&
         grep -q "^stamplet: cannot use the lock file .*: $reason; running without the check for another copy$" \
-            "$E2E_TMP/stamplet.err" || fail "$case: stderr was: $(cat "$E2E_TMP/stamplet.err")"
+            "$E2E_TMP/stamplet.err"; } || fail "$case: stderr was: $(cat "$E2E_TMP/stamplet.err")"
     kill -TERM "$STAMPLET_PID"
     wait_for 10 process_is_gone "$STAMPLET_PID" || fail "$case: SIGTERM did not end Stamplet"
     wait_status "$STAMPLET_PID"
@@ -34,9 +34,9 @@ expect_runs_without_lock() {
 }
 
 # Qt creates a missing runtime directory itself when it can; here it cannot.
-missing="$E2E_TMP/no-such-parent/runtime"
+no_parent="$E2E_TMP/no-such-parent/runtime"
 expect_runs_without_lock missing 'No such file or directory' \
-    env XDG_RUNTIME_DIR="$missing" "$STAMPLET_BIN"
+    env XDG_RUNTIME_DIR="$no_parent" "$STAMPLET_BIN"
 
 a_file="$E2E_TMP/runtime-file"
 : >"$a_file"
@@ -49,7 +49,7 @@ mkdir -m 500 "$no_permission"
 as_plain_user=()
 if [ "$(id -u)" = 0 ]; then
     require_tools setpriv
-    as_plain_user=(setpriv --bounding-set=-dac_override,-dac_read_search --)
+    as_plain_user=(setpriv '--bounding-set=-dac_override,-dac_read_search' --)
 fi
 expect_runs_without_lock "no permission" 'Permission denied' \
     env XDG_RUNTIME_DIR="$no_permission" "${as_plain_user[@]}" "$STAMPLET_BIN"

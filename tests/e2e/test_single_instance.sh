@@ -28,8 +28,8 @@ expect_second_copy_ended() {
     wait_for 10 process_is_gone "$SECOND" || fail "the second copy did not exit after $1"
     wait_status "$SECOND"
     [ "$EXIT_STATUS" = 0 ] || fail "the second copy exited with status $EXIT_STATUS after $1"
-    [ "$(wc -l <"$E2E_TMP/second.err")" = 1 ] &&
-        grep -q 'already running; its clock is in the tray or panel' "$E2E_TMP/second.err" ||
+    { [ "$(wc -l <"$E2E_TMP/second.err")" = 1 ] &&
+        grep -q 'already running; its clock is in the tray or panel' "$E2E_TMP/second.err"; } ||
         fail "the second copy's stderr was: $(cat "$E2E_TMP/second.err")"
 }
 

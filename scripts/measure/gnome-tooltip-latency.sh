@@ -4,24 +4,26 @@
 # native Wayland client), as Xvfb sees it, to the pill's window being mapped on GNOME Shell's
 # Xwayland. Prints every sample and the median; the target is a median of at most 100 ms.
 #
-# Usage: scripts/measure-gnome-tooltip-latency.sh [SAMPLES]
-#   STAMPLET_BIN   the program to measure (default: an optimised build in build-latency)
+# Usage: scripts/measure/gnome-tooltip-latency.sh [SAMPLES]
+#   STAMPLET_BIN        the program to measure (default: the bench preset's Release build)
+#   STAMPLET_BUILD_DIR  the tree to build the latency probe in (default: the bench preset's)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 samples=${1:-20}
 
-source "$root/scripts/latency_lib.sh"
+source "$root/scripts/measure/measure_lib.sh"
 build_latency_program
 export STAMPLET_SOURCE_DIR=$root
 
 source "$root/tests/e2e/lib.sh"
 source "$root/tests/e2e/sway_lib.sh"
-source "$root/tests/e2e/gnome_lib.sh"
+source "$root/tests/e2e/gnome_wayland_lib.sh"
 gnome_require foot
 
+# A copy in the test's folder, for the test user, who may not reach the build tree.
 probe=$E2E_TMP/tooltip-latency-probe
-c++ -std=c++20 -O2 -o "$probe" "$root/scripts/tooltip-latency-probe.cpp" -lX11 -lXi
+install -m 0755 "$LATENCY_PROBE" "$probe"
 
 start_nested_gnome
 start_gnome_foot_and_stamplet

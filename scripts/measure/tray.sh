@@ -3,21 +3,21 @@
 #   - resident memory after start,
 #   - CPU time used over IDLE_SECONDS (default 60) idle seconds,
 #   - the time from xclip writing a timestamp to the new title (read from the D-Bus label when
-#     a StatusNotifierWatcher is available, see scripts/measure-title-latency.sh).
-# Usage: scripts/measure-tray.sh [path/to/stamplet]   (default: a Release build in build-rel)
+#     a StatusNotifierWatcher is available, see scripts/measure/title-latency.sh).
+# Usage: scripts/measure/tray.sh [path/to/stamplet]   (default: the bench preset's Release build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+source scripts/measure/measure_lib.sh
 
 binary=${1:-}
 if [ -z "$binary" ]; then
-    cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_TESTS=OFF \
-        -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-rel --target stamplet >/dev/null
-    binary=build-rel/src/app/stamplet
+    build_measured_program
+    binary=$STAMPLET_BIN
 fi
 idle_seconds=${IDLE_SECONDS:-60}
 
-export STAMPLET_BIN=$(realpath "$binary")
+STAMPLET_BIN=$(realpath "$binary")
+export STAMPLET_BIN
 source tests/e2e/lib.sh
 
 start_xvfb

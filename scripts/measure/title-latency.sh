@@ -3,16 +3,14 @@
 # private session bus. The copying application is tests/tools/TestSelectionOwner, which notes
 # the time just before it takes the clipboard, so that starting a process does not count. Prints each run, the median and the maximum,
 # and fails when the median is above the 50 ms target.
-# Usage: scripts/measure-title-latency.sh [RUNS]   (default 50; uses a Release build in build-rel)
+# Usage: scripts/measure/title-latency.sh [RUNS]   (default 50; uses the bench preset's Release build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 runs=${1:-50}
 target_ms=50
 
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_BENCHMARKS=OFF -DSTAMPLET_WERROR=OFF >/dev/null
-cmake --build build-rel --target stamplet sni_test_watcher test_selection_owner >/dev/null
-
-export STAMPLET_BIN=$PWD/build-rel/src/app/stamplet STAMPLET_BUILD_DIR=$PWD/build-rel
+source scripts/measure/measure_lib.sh
+build_measured_program sni_test_watcher test_selection_owner
 source tests/e2e/lib.sh
 source tests/e2e/sni_lib.sh
 
@@ -41,7 +39,7 @@ for ((run = 0; run < runs; run++)); do
     seconds=$((1700000000 + run * 60))
     expected=" $("$STAMPLET_BIN" decode "$seconds")"
     owner_log="$E2E_TMP/owner.$run.log"
-    build-rel/tests/test_selection_owner clipboard text "$seconds" >"$owner_log" 2>&1 &
+    "$STAMPLET_BUILD_DIR/tests/test_selection_owner" clipboard text "$seconds" >"$owner_log" 2>&1 &
     E2E_PIDS+=($!)
     wait_for 5 grep -q '^owning ' "$owner_log" || fail "the copy did not take the clipboard"
     start=$(awk '/^owning / {print $2}' "$owner_log")

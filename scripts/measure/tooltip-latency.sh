@@ -3,23 +3,23 @@
 # drag-selection of a timestamp in xterm to the tooltip window being mapped, as an X client
 # sees both. Prints every sample and the median; the target is a median of at most 60 ms.
 #
-# Usage: scripts/measure-tooltip-latency.sh [SAMPLES] [SCREENSHOT.png]
-#   STAMPLET_BIN   the program to measure (default: an optimised build in build-latency)
+# Usage: scripts/measure/tooltip-latency.sh [SAMPLES] [SCREENSHOT.png]
+#   STAMPLET_BIN        the program to measure (default: the bench preset's Release build)
+#   STAMPLET_BUILD_DIR  the tree to build the latency probe in (default: the bench preset's)
 # With a second argument it also saves a screenshot of the tooltip over the terminal.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 samples=${1:-30}
 screenshot=${2:-}
 
-source "$root/scripts/latency_lib.sh"
+source "$root/scripts/measure/measure_lib.sh"
 build_latency_program
 
 source "$root/tests/e2e/lib.sh"
 source "$root/tests/e2e/tooltip_lib.sh"
 
-probe=$E2E_TMP/tooltip-latency-probe
-c++ -std=c++20 -O2 -o "$probe" "$root/scripts/tooltip-latency-probe.cpp" -lX11 -lXi
+probe=$LATENCY_PROBE
 
 start_xvfb 1280x800x24
 start_term 300 300
@@ -27,7 +27,7 @@ start_stamplet
 wait_for_first_tooltip || fail "no tooltip appeared"
 
 if [ -n "$screenshot" ]; then
-    read -r tip_x tip_y tip_w tip_h < <(tooltip_geometry)
+    read -r tip_x tip_y tip_w _ < <(tooltip_geometry)
     # The terminal's first row and the tooltip above it, with a little room around both.
     left=$((TERM_LEFT - 16))
     top=$((tip_y - 16))

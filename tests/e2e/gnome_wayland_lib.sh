@@ -100,8 +100,9 @@ find_gnome_output() {
 # find_xwayland: sets XWAYLAND_DISPLAY and XWAYLAND_AUTH from the Xauthority file that mutter
 # writes for its Xwayland and the server that was started with it.
 find_xwayland() {
-    XWAYLAND_AUTH=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
-    [ -n "$XWAYLAND_AUTH" ] || return 1
+    local auth=("$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*)
+    [ -e "${auth[0]}" ] || return 1
+    XWAYLAND_AUTH=${auth[0]}
     XWAYLAND_DISPLAY=$(ps -eo args= | awk -v auth="$XWAYLAND_AUTH" '
         $1 ~ /Xwayland$/ { for (i = 2; i < NF; i++) if ($i == "-auth" && $(i + 1) == auth) print $2 }')
     [ -n "$XWAYLAND_DISPLAY" ]

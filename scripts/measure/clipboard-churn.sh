@@ -6,23 +6,23 @@
 # asking the C library to hand its free heap back to the system (malloc_trim). Memory that a
 # round adds once and the next rounds do not add to, and that malloc_trim gives back, is the
 # allocator keeping freed memory for reuse, not a leak.
-# Usage: scripts/measure-clipboard-churn.sh [CHANGES] [ROUNDS] [path/to/stamplet]
-#   (default: 10000 changes, 2 rounds, a Release build in build-rel; an xclip takes 10 to 50 ms
+# Usage: scripts/measure/clipboard-churn.sh [CHANGES] [ROUNDS] [path/to/stamplet]
+#   (default: 10000 changes, 2 rounds, the bench preset's Release build; an xclip takes 10 to 50 ms
 #   to start, so 10000 changes take a few minutes)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+source scripts/measure/measure_lib.sh
 
 changes=${1:-10000}
 rounds=${2:-2}
 binary=${3:-}
 if [ -z "$binary" ]; then
-    cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_TESTS=OFF \
-        -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build build-rel --target stamplet >/dev/null
-    binary=build-rel/src/app/stamplet
+    build_measured_program
+    binary=$STAMPLET_BIN
 fi
 
-export STAMPLET_BIN=$(realpath "$binary")
+STAMPLET_BIN=$(realpath "$binary")
+export STAMPLET_BIN
 source tests/e2e/lib.sh
 
 start_xvfb

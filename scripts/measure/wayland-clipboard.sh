@@ -9,15 +9,13 @@
 #   2. A 100 MB copy: peak resident memory (VmHWM) of the program, whether the title clears, and
 #      how long the tray's menu takes to answer GetLayout right after the copy (from the call to
 #      the reply on the bus, and with busctl's own start included).
-# Usage: scripts/measure-wayland-clipboard.sh [RUNS]   (uses a Release build in build-rel)
+# Usage: scripts/measure/wayland-clipboard.sh [RUNS]   (uses the bench preset's Release build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 runs=${1:-20}
 
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-nice -n 10 cmake --build build-rel --target stamplet sni_test_watcher >/dev/null
-
-export STAMPLET_BIN=$PWD/build-rel/src/app/stamplet STAMPLET_BUILD_DIR=$PWD/build-rel
+source scripts/measure/measure_lib.sh
+build_measured_program sni_test_watcher
 source tests/e2e/lib.sh
 source tests/e2e/sni_lib.sh
 source tests/e2e/sway_lib.sh
@@ -37,6 +35,7 @@ wait_for 5 grep -q '^signal' "$monitor_log" || true
 # Each clipboard change, as another data-control client learns of it.
 watch_log="$E2E_TMP/changes.log"
 "${E2E_AS_USER[@]}" touch "$watch_log"
+# shellcheck disable=SC2016 # $0 is for sh -c: the log file, passed as its argument
 "${E2E_AS_USER[@]}" wl-paste --watch sh -c 'date +%s.%N >>"$0"' "$watch_log" 2>/dev/null &
 watch_pid=$!
 E2E_PIDS+=("$watch_pid")

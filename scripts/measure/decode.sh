@@ -2,16 +2,20 @@
 # Times `stamplet decode` on a million mixed lines from standard input (every recognised format,
 # with surrounding whitespace, and lines that are no timestamp) against `cat` of the same file,
 # in turns within one run, and prints the medians and their ratio.
-# Usage: scripts/bench-decode.sh [path/to/stamplet] [line count] [runs]
-# Build a Release binary first, e.g.
-#   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-rel --target stamplet
+# Usage: scripts/measure/decode.sh [path/to/stamplet] [line count] [runs]
+#   (default program: STAMPLET_BIN, else the bench preset's Release build, built first)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
+source scripts/measure/measure_lib.sh
 
-bin=${1:-${STAMPLET_BIN:-build-rel/src/app/stamplet}}
+bin=${1:-${STAMPLET_BIN:-}}
+if [ -z "$bin" ]; then
+    build_measured_program
+    bin=$STAMPLET_BIN
+fi
 lines=${2:-1000000}
 runs=${3:-7}
-[ -x "$bin" ] || { echo "bench-decode: no stamplet binary at $bin" >&2; exit 2; }
+[ -x "$bin" ] || { echo "decode.sh: no stamplet binary at $bin" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,7 +53,7 @@ status=0
 "$bin" decode < "$work/input" > "$work/output" || status=$?
 out_lines=$(wc -l < "$work/output")
 recognised=$(grep -c . "$work/output" || true)
-[ "$out_lines" -eq "$lines" ] || { echo "bench-decode: wrong number of output lines" >&2; exit 1; }
+[ "$out_lines" -eq "$lines" ] || { echo "decode.sh: wrong number of output lines" >&2; exit 1; }
 
 : > "$work/decode-us"
 : > "$work/cat-us"

@@ -3,17 +3,15 @@
 # the resident peak (VmHWM) after the copy and after the selection, how long the title took to
 # clear, and the slowest tray round trip (a panel's GetLayout over D-Bus) throughout. The text is
 # made in a file and offered by xclip, never held by this script.
-# Usage: scripts/measure-large-selections.sh [BYTES...]   (default: 100 MB and 1 GB; uses a
-# Release build in build-rel)
+# Usage: scripts/measure/large-selections.sh [BYTES...]   (default: 100 MB and 1 GB; uses the
+# bench preset's Release build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 sizes=("$@")
 [ "${#sizes[@]}" -gt 0 ] || sizes=(100000000 1000000000)
 
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_BENCHMARKS=OFF -DSTAMPLET_WERROR=OFF >/dev/null
-cmake --build build-rel --target stamplet sni_test_watcher test_selection_owner tray_round_trip_probe >/dev/null
-
-export STAMPLET_BIN=$PWD/build-rel/src/app/stamplet STAMPLET_BUILD_DIR=$PWD/build-rel
+source scripts/measure/measure_lib.sh
+build_measured_program sni_test_watcher test_selection_owner tray_round_trip_probe
 source tests/e2e/lib.sh
 source tests/e2e/sni_lib.sh
 source tests/e2e/selection_load_lib.sh

@@ -6,10 +6,10 @@
 # this again after changing any SVG in data/icons/hicolor/scalable/apps/, and commit the result.
 # Needs rsvg-convert: scripts/install-deps.sh --icons installs it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 if ! command -v rsvg-convert >/dev/null; then
-    echo "render-icons.sh: rsvg-convert not found; install it with: scripts/install-deps.sh --icons" >&2
+    echo "scripts/icons/render.sh: rsvg-convert not found; install it with: scripts/install-deps.sh --icons" >&2
     exit 1
 fi
 

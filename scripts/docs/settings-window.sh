@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Renders the settings window, as a new user first sees it, into docs/settings-window.png.
 # Shows the real window on a private X server (Xvfb) with fresh settings, then saves what it
-# paints. Usage: scripts/screenshot-settings.sh [BUILD_DIR]   (default: build-test)
+# paints. Usage: scripts/docs/settings-window.sh [BUILD_DIR]   (default: the test preset's tree)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 repo=$PWD
-build=$(realpath "${1:-build-test}")
+source scripts/lib/presets.sh
+build=$(realpath "${1:-$(preset_dir test)}")
 tests="$build/tests/widget_tests"
 [ -x "$tests" ] || { echo "build widget_tests in $build first" >&2; exit 1; }
 output="$repo/docs/settings-window.png"

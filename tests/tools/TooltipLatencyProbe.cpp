@@ -3,8 +3,8 @@
 // argv[2] samples. The releases are watched on the display named by argv[3] when given (the
 // display a nested compositor takes its input from), else on the same display. With argv[3] "-"
 // no release is watched (the caller knows when it released the button) and each line is the
-// CLOCK_MONOTONIC time of the map in milliseconds. Built and run by measure-tooltip-latency.sh,
-// measure-gnome-tooltip-latency.sh and measure-sway-tooltip-latency.sh.
+// CLOCK_MONOTONIC time of the map in milliseconds. Run by scripts/measure/tooltip-latency.sh,
+// gnome-tooltip-latency.sh and sway-tooltip-latency.sh.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <cstdio>

@@ -6,18 +6,16 @@
 # script counts the bursts whose text reached the title within 3 s, and among them those that
 # needed no new connection (no "lost the connection" line). With OTHER, another build of the
 # program takes its turn after each burst, for a comparison under the same load.
-# Usage: scripts/measure-wayland-bursts.sh [BURSTS [TYPES [OTHER-STAMPLET]]]
-#   (defaults: 20 bursts of 10000 types; uses a Release build in build-rel)
+# Usage: scripts/measure/wayland-bursts.sh [BURSTS [TYPES [OTHER-STAMPLET]]]
+#   (defaults: 20 bursts of 10000 types; uses the bench preset's Release build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 bursts=${1:-20}
 types=${2:-10000}
 other=${3:-}
 
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTAMPLET_BUILD_BENCHMARKS=OFF >/dev/null
-nice -n 10 cmake --build build-rel --target stamplet sni_test_watcher many_types_source >/dev/null
-
-export STAMPLET_BIN=$PWD/build-rel/src/app/stamplet STAMPLET_BUILD_DIR=$PWD/build-rel
+source scripts/measure/measure_lib.sh
+build_measured_program sni_test_watcher many_types_source
 source tests/e2e/lib.sh
 source tests/e2e/sni_lib.sh
 source tests/e2e/sway_lib.sh

@@ -2,11 +2,12 @@
 # Takes docs/gnome-top-bar.png: the right end of a real GNOME Shell top bar (the AppIndicator
 # extension) with Stamplet's clock and its label after 1700000000 was copied. Runs GNOME Shell
 # on a private X server and session bus, as the end-to-end tests do.
-# Usage: scripts/screenshot-gnome.sh [BUILD_DIR]   (default: build-test)
+# Usage: scripts/docs/gnome-top-bar.sh [BUILD_DIR]   (default: the test preset's tree)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 repo=$PWD
-build=$(realpath "${1:-build-test}")
+source scripts/lib/presets.sh
+build=$(realpath "${1:-$(preset_dir test)}")
 export STAMPLET_BIN="$build/src/app/stamplet"
 [ -x "$STAMPLET_BIN" ] || {
     echo "build stamplet in $build first" >&2
@@ -15,7 +16,7 @@ export STAMPLET_BIN="$build/src/app/stamplet"
 output="$repo/docs/gnome-top-bar.png"
 
 source "$repo/tests/e2e/lib.sh"
-source "$repo/tests/e2e/gnome/gnome_lib.sh"
+source "$repo/tests/e2e/gnome/gnome_top_bar_lib.sh"
 require_gnome_shell
 start_xvfb 1280x800x24
 prepare_gnome_shell

@@ -6,15 +6,16 @@
 # map reaches it. The 60 ms that the selection must stay unchanged are part of it. Prints every
 # sample and the median; the target is a median of at most 100 ms.
 #
-# Usage: scripts/measure-sway-tooltip-latency.sh [SAMPLES]
-#   STAMPLET_BIN        the program to measure (default: an optimised build in build-latency)
-#   STAMPLET_BUILD_DIR  where the virtual_pointer test tool is (default: build-latency)
+# Usage: scripts/measure/sway-tooltip-latency.sh [SAMPLES]
+#   STAMPLET_BIN        the program to measure (default: the bench preset's Release build)
+#   STAMPLET_BUILD_DIR  the tree to build the latency probe and the virtual_pointer test tool in
+#                       (default: the bench preset's)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 samples=${1:-20}
 
-source "$root/scripts/latency_lib.sh"
+source "$root/scripts/measure/measure_lib.sh"
 build_latency_program virtual_pointer
 
 source "$root/tests/e2e/lib.sh"
@@ -22,9 +23,9 @@ source "$root/tests/e2e/sway_lib.sh"
 sway_require foot wl-copy xdotool
 sway_require_virtual_pointer
 
+# A copy in the test's folder, for the test user, who may not reach the build tree.
 probe=$E2E_TMP/tooltip-latency-probe
-c++ -std=c++20 -O2 -o "$probe" "$root/scripts/tooltip-latency-probe.cpp" -lX11 -lXi
-chmod a+rx "$probe"
+install -m 0755 "$LATENCY_PROBE" "$probe"
 
 start_sway
 start_virtual_pointer

@@ -5,12 +5,14 @@
 #   docs/tray-menu.png  the menu a right click opens
 # and then the scripts that make docs/tooltip.png, docs/settings-window.png and
 # docs/gnome-top-bar.png (a real GNOME Shell top bar).
-# Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build-test, the tree scripts/test.sh
-# builds; the settings window and panel item scripts need its widget_tests and sni_test_watcher)
+# Usage: scripts/docs/screenshots.sh [BUILD_DIR]   (default: the test preset's tree, which
+# scripts/test.sh builds; the settings window's script needs its widget_tests, and the tooltip's
+# latency probe is built in it)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 repo=$PWD
-build=$(realpath "${1:-build-test}")
+source scripts/lib/presets.sh
+build=$(realpath "${1:-$(preset_dir test)}")
 export STAMPLET_BIN="$build/src/app/stamplet"
 [ -x "$STAMPLET_BIN" ] || {
     echo "build stamplet in $build first" >&2
@@ -66,16 +68,14 @@ mkdir -p "$repo/docs"
 )
 
 # The other screenshots have scripts of their own: the tooltip pill comes with its latency
-# measurement (one sample is enough here), the settings window and the panel item's D-Bus view
-# with their screenshot-*.sh.
+# measurement (one sample is enough here), the settings window and the GNOME top bar with theirs
+# in scripts/docs/.
 failed=0
-if [ -x scripts/measure-tooltip-latency.sh ]; then
-    echo "running measure-tooltip-latency.sh"
-    STAMPLET_BIN=$STAMPLET_BIN scripts/measure-tooltip-latency.sh 1 "$repo/docs/tooltip.png" || failed=1
-fi
-for script in scripts/screenshot-*.sh; do
-    [ -x "$script" ] || continue
-    echo "running $(basename "$script")"
+echo "running scripts/measure/tooltip-latency.sh"
+STAMPLET_BIN=$STAMPLET_BIN STAMPLET_BUILD_DIR=$build \
+    scripts/measure/tooltip-latency.sh 1 "$repo/docs/tooltip.png" || failed=1
+for script in scripts/docs/settings-window.sh scripts/docs/gnome-top-bar.sh; do
+    echo "running $script"
     "$script" "$build" || failed=1
 done
 exit "$failed"
