@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
 # Builds the Debian package: a Release tree in build-pkg (tests and benchmarks left out), then
-# CPack. Prints the package's path; install it with: sudo apt-get install ./build-pkg/stamplet_*.deb
+# CPack. Prints the package's path.
+# Usage: scripts/package.sh [--install]
+#   --install   then installs the package with apt-get (through sudo when not run as root),
+#               which also installs the Qt 6 runtime it needs. Remove it with:
+#               sudo apt-get remove stamplet
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+install=false
+case "${1:-}" in
+"") ;;
+--install) install=true ;;
+*)
+  echo "usage: $0 [--install]" >&2
+  exit 2
+  ;;
+esac
 
 # Build tools, Qt and X11 development files; `file` and dpkg-shlibdeps (from build-essential's
 # dpkg-dev) let CPack compute the package's Depends.
@@ -14,4 +28,19 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/stamplet_*.deb
 (cd "$build" && cpack -G DEB)
-ls "$build"/stamplet_*.deb
+debs=("$build"/stamplet_*.deb)
+ls "${debs[@]}"
+
+if "$install"; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+    echo "Installing ${debs[0]} with sudo apt-get install (sudo may ask for your password)."
+  fi
+  # apt-get takes a local package only as a path, hence the ./ for a relative build folder.
+  deb=${debs[0]}
+  [[ $deb == /* ]] || deb=./$deb
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "$deb"
+  echo "Installed. Start Stamplet from the application launcher or run: stamplet"
+  echo "Remove it with: sudo apt-get remove stamplet"
+fi
