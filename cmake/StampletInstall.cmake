@@ -67,6 +67,14 @@ install(FILES "${STAMPLET_DATA_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DATA
 # The companion GNOME Shell extension, in the form the GNOME Shell of the target loads.
 include(StampletGnomeShellExtension)
 
+# `cmake --build <build> --target uninstall` removes what `cmake --install` installed from this
+# tree, as its install_manifest.txt lists it (DESTDIR as for the install).
+add_custom_target(uninstall
+    COMMAND "${CMAKE_COMMAND}" "-DSTAMPLET_INSTALL_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt"
+        -P "${PROJECT_SOURCE_DIR}/cmake/StampletUninstall.cmake"
+    COMMENT "Removing the files cmake --install installed"
+    VERBATIM)
+
 # ---- Debian package -------------------------------------------------------------------------
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "stamplet")
@@ -112,6 +120,19 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator")
 
 include(CPack)
+
+# ---- Uninstall test -------------------------------------------------------------------------
+# Installs this tree into a scratch DESTDIR and runs the uninstall target on it; it changes
+# nothing outside the build tree, so a plain `ctest` runs it.
+if(BUILD_TESTING AND STAMPLET_BUILD_TESTS)
+    add_test(NAME install.test_uninstall
+        COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/test_uninstall.sh" "${PROJECT_BINARY_DIR}")
+    set_tests_properties(install.test_uninstall PROPERTIES
+        LABELS install
+        TIMEOUT 120
+        SKIP_RETURN_CODE 77
+        RUN_SERIAL ON)
+endif()
 
 # ---- Install test ---------------------------------------------------------------------------
 # Builds the package from a Release tree of its own (never from this tree, which may carry the

@@ -62,6 +62,9 @@ done
 
 if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  if [ "${#sudo_cmd[@]}" -gt 0 ]; then
+    echo "Installing ${#missing[@]} Debian package(s) with sudo apt-get (sudo may ask for your password): ${missing[*]}"
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
