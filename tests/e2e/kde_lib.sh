@@ -16,7 +16,11 @@ KDE_PANEL_STRIP=60
 kde_require() {
     require_tools kwin_wayland plasmashell kded5 kbuildsycoca5 plasma-apply-colorscheme \
         plasma-apply-desktoptheme Xwayland dbus-daemon busctl jq xdotool convert "$@"
-    KACTIVITYMANAGERD=$(ls /usr/lib/*/libexec/kactivitymanagerd 2>/dev/null | head -n1)
+    KACTIVITYMANAGERD=
+    local candidate
+    for candidate in /usr/lib/*/libexec/kactivitymanagerd; do
+        [ -x "$candidate" ] && KACTIVITYMANAGERD=$candidate && break
+    done
     [ -n "$KACTIVITYMANAGERD" ] || skip "kactivitymanagerd is not installed"
     local tool
     for tool in kwin_fake_input kwin_screenshot panel_icon_finder; do
@@ -25,6 +29,7 @@ kde_require() {
     done
     KWIN_FAKE_INPUT_BIN=$STAMPLET_BUILD_DIR/tests/kwin_fake_input
     KWIN_SCREENSHOT_BIN=$STAMPLET_BUILD_DIR/tests/kwin_screenshot
+    # shellcheck disable=SC2034 # read by the test that sources this file
     PANEL_ICON_FINDER_BIN=$STAMPLET_BUILD_DIR/tests/panel_icon_finder
 }
 
@@ -183,6 +188,7 @@ stamplet_item_is_registered() {
         [ "$("${E2E_AS_USER[@]}" busctl --user --json=short call org.freedesktop.DBus \
             /org/freedesktop/DBus org.freedesktop.DBus GetConnectionUnixProcessID s "$name" |
             jq -r '.data[0]')" = "$STAMPLET_PID" ] || continue
+        # shellcheck disable=SC2034 # read by sni_lib.sh's item calls
         ITEM=$name
         return 0
     done
@@ -196,7 +202,7 @@ start_fake_input() {
     }
     E2E_PIDS+=("$FAKE_INPUT_PID")
     local ready
-    IFS= read -r -t 30 ready <&"${FAKE_INPUT[0]}" && [ "$ready" = ready ] ||
+    { IFS= read -r -t 30 ready <&"${FAKE_INPUT[0]}" && [ "$ready" = ready ]; } ||
         fail "KWin's fake input did not start: $(tail -n 3 "$E2E_TMP/fake-input.log")"
 }
 
@@ -214,7 +220,8 @@ click_at() {
     local i button=${3:-}
     input_do move "$1" "$2" || return 1
     for ((i = 0; i < ${4:-1}; i++)); do
-        input_do press $button && input_do release $button || return 1
+        { input_do press ${button:+"$button"} && input_do release ${button:+"$button"}; } ||
+            return 1
     done
 }
 

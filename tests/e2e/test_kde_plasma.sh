@@ -53,10 +53,14 @@ for _ in 1 2; do
 done
 wl_copy "a copy of some prose"
 wait_for 20 tooltip_title_is "" || fail "a copy of prose did not clear the tooltip"
-wait_for 20 eval 'panel_screenshot "$E2E_TMP/panel-idle.png" &&
-    icon=$("$PANEL_ICON_FINDER_BIN" "$E2E_TMP/panel-ready.png" "$E2E_TMP/panel-idle.png")' ||
-    fail "Plasma's panel shows no icon that changes with the value"
-read -r icon_x icon_y icon_w icon_h idle_contrast <<<"$icon"
+# find_icon: ICON is where the icon is in the panel's strip and its contrast, found where the
+# screen changed between the picture with the value and one without.
+find_icon() {
+    panel_screenshot "$E2E_TMP/panel-idle.png" &&
+        ICON=$("$PANEL_ICON_FINDER_BIN" "$E2E_TMP/panel-ready.png" "$E2E_TMP/panel-idle.png")
+}
+wait_for 20 find_icon || fail "Plasma's panel shows no icon that changes with the value"
+read -r icon_x icon_y icon_w icon_h idle_contrast <<<"$ICON"
 ready_contrast=$("$PANEL_ICON_FINDER_BIN" --at $((icon_x - 2)) $((icon_y - 2)) $((icon_w + 4)) \
     $((icon_h + 4)) "$E2E_TMP/panel-ready.png")
 echo "the icon: ${icon_w}x${icon_h} at $icon_x,$icon_y of the panel's strip, contrast $idle_contrast:1, with the dot $ready_contrast:1"
@@ -99,7 +103,7 @@ settings_window_is_open() {
     [ -n "$("${E2E_AS_USER[@]}" xdotool search --onlyvisible --name '^Stamplet Settings$' 2>/dev/null)" ]
 }
 wait_for 20 menu_is_drawn || fail "a right click on the icon opened no menu"
-input_do keys 108 && input_do keys 108 && input_do keys 28 || fail "the fake keys were not sent"
+{ input_do keys 108 && input_do keys 108 && input_do keys 28; } || fail "the fake keys were not sent"
 wait_for 20 settings_window_is_open || fail "\"Settings…\" in Plasma's menu did not open the settings window"
 started_at "the settings window opened"
 
