@@ -21,6 +21,8 @@ build_pkgs=(
   file
 )
 test_pkgs=(
+  # the font dialog's tests pick styles beyond Book and Bold (Oblique, Bold Italic)
+  fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev ccache
   # the test command's check of every shell script
   shellcheck

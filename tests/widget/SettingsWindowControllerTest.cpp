@@ -655,6 +655,9 @@ TEST_F(SettingsWindowControllerTest, FamilyChangeInTheFontDialogKeepsTheCurrentS
 // A new family comes in the regular style, or in the style the user had picked, never in the
 // first one the dialog lists; a style picked after the family is taken.
 TEST_F(SettingsWindowControllerTest, FamilyChangeKeepsTheRegularOrChosenStyle) {
+    if (!QFontDatabase::styles("DejaVu Sans Mono").contains("Oblique") ||
+        !QFontDatabase::styles("DejaVu Serif").contains("Bold Italic"))
+        GTEST_SKIP() << "needs the DejaVu faces of fonts-dejavu-extra";
     struct Case {
         const char* fromFamily;
         const char* fromStyle;
