@@ -39,10 +39,18 @@ eval "$("${E2E_AS_USER[@]}" xdotool getwindowgeometry --shell "$(sway_pill_windo
     fail "the pill is at $X,$Y, not next to the pointer at $pointer_x,$pointer_y"
 started_at "the pill showed"
 
-# Ctrl+Shift+C copies the selection in Konsole; the item's tooltip shows the value.
-input_do keys 29 42 46 || fail "the fake keys were not sent"
-wait_for 20 tooltip_title_is 2023-11-14T22:13:20Z ||
-    fail "a copy in Konsole did not reach the item's tooltip: $(item_property ToolTip)"
+# Ctrl+Shift+C copies the selection in Konsole; the item's tooltip shows the value. Now and then
+# (about one run in ten on a busy machine) Konsole takes no copy from the first keys, and both
+# clipboards stay empty: the keys are pressed again then, as a person would. Once Konsole has
+# copied, the item must show the value: that is never retried.
+konsole_copy_reaches_item() {
+    input_do keys 29 42 46 || fail "the fake keys were not sent"
+    wait_for 10 tooltip_title_is 2023-11-14T22:13:20Z && return 0
+    wayland_clipboard_is 1700000000 || clipboard_is 1700000000 || return 1
+    wait_for 10 tooltip_title_is 2023-11-14T22:13:20Z ||
+        fail "Konsole copied the value, but the item's tooltip does not show it"
+}
+wait_for 45 konsole_copy_reaches_item || fail "Ctrl+Shift+C in Konsole copied nothing in 45 s"
 started_at "the Konsole copy showed"
 
 # The icon in the panel: found where the clock with a dot turns into the plain clock when a copy
