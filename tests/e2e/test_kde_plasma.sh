@@ -62,9 +62,11 @@ done
 wl_copy "a copy of some prose"
 wait_for 20 tooltip_title_is "" || fail "a copy of prose did not clear the tooltip"
 # find_icon: ICON is where the icon is in the panel's strip and its contrast, found where the
-# screen changed between the picture with the value and one without.
+# screen changed between the picture with the value and one without. Plasma cross-fades an icon
+# that changes, so the picture without the value counts only once it has settled: mid-fade the
+# icon is half drawn and reads as too faint.
 find_icon() {
-    panel_screenshot "$E2E_TMP/panel-idle.png" &&
+    panel_is_settled "$E2E_TMP/panel-idle.png" &&
         ICON=$("$PANEL_ICON_FINDER_BIN" "$E2E_TMP/panel-ready.png" "$E2E_TMP/panel-idle.png")
 }
 wait_for 20 find_icon || fail "Plasma's panel shows no icon that changes with the value"
