@@ -217,6 +217,24 @@ TEST_F(PreferencesFileTest, ChangesMadeByAnotherProcessAreSeenAtTheNextRead) {
     EXPECT_EQ(preferences.tooltipFontSize(), 14.5);
 }
 
+// Writes made one right after the other land within one tick of the file system's clock, so the
+// file keeps its size and time stamp when a value is replaced by one of the same length (one
+// colour for another, as typing in a hex field does); each read still sees the newest value.
+// Most likely to show on a tmpfs, which a pristine machine's /tmp is.
+TEST(PreferencesQuickWritesTest, EachReadSeesTheNewestOfWritesInQuickSuccession) {
+    const QString tmpfs = QStringLiteral("/dev/shm");
+    TempSettingsFile file(QFileInfo(tmpfs).isDir() && QFileInfo(tmpfs).isWritable() ? tmpfs
+                                                                                    : QString());
+    QSettingsStore store{file.settingsFile()};
+    Preferences preferences{store};
+    const QColor colours[] = {QColor(0x11, 0x22, 0x33), QColor(0x12, 0x34, 0x56)};
+    for (int round = 0; round < 200; ++round) {
+        const QColor& colour = colours[round % 2];
+        ASSERT_TRUE(TooltipStyle::setBackground(preferences, colour));
+        ASSERT_EQ(TooltipStyle::background(preferences), colour) << "round " << round;
+    }
+}
+
 TEST_F(PreferencesFileTest, WriteReplacesTheFileInsteadOfRewritingItInPlace) {
     preferences.setTooltipFontSize(12);
     const FileState before = FileState::of(path());

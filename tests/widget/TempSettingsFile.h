@@ -12,6 +12,10 @@
 class TempSettingsFile {
 public:
     TempSettingsFile() = default;
+    // In a fresh folder below PARENT (the system's temporary folder when empty).
+    explicit TempSettingsFile(const QString& parent)
+        : m_dir(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/XXXXXX")
+                                 : parent + QStringLiteral("/stamplet-test-XXXXXX")) {}
 
     ~TempSettingsFile() {
         // A test may leave the file unreadable; make sure it can be cleaned up.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +59,8 @@ public:
             close(fd_);
             fd_ = -1;
         }
+        if (fd_ >= 0)
+            moveToAFreshNumber();
     }
     ~OpenedSettingsFile() {
         if (fd_ >= 0)
@@ -73,6 +76,23 @@ public:
     QString nameOfTheOpenedFile() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
 
 private:
+    // QSettings keeps the files it read in a process-wide cache by name, and reads one again
+    // only when its size or modification time (to the millisecond) changed. A file rewritten
+    // within one tick of the file system's clock with a value of the same length (one colour
+    // for another) would then read as before. Each read names the file by another descriptor
+    // number, in turn over more numbers than the cache holds files, so it is always parsed
+    // afresh; where no such number is free, the first one is kept.
+    void moveToAFreshNumber() {
+        static std::atomic<unsigned> nextSlot{0};
+        constexpr int firstNumber = 64;
+        constexpr unsigned numbers = 128;
+        const int moved = fcntl(fd_, F_DUPFD_CLOEXEC, firstNumber + int(nextSlot++ % numbers));
+        if (moved < 0)
+            return;
+        close(fd_);
+        fd_ = moved;
+    }
+
     int fd_ = -1;
 };
 
