@@ -1,5 +1,7 @@
 #include "core/SelectionTooltipNotice.h"
 
+#include "core/EnglishTranslator.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -7,6 +9,8 @@
 
 namespace stamplet {
 namespace {
+
+const EnglishTranslator english;
 
 const std::string enableHint = "The selection tooltip needs Stamplet's GNOME Shell extension: "
                                "gnome-extensions enable stamplet-pointer@stamplet.github.io";
@@ -33,7 +37,7 @@ TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
          "The selection tooltip needs an X11 session with XInput 2.1."}, // the reason wins
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SelectionTooltipNotice::line(c.support, c.setupHint), c.expected)
+        EXPECT_EQ(SelectionTooltipNotice::line(c.support, c.setupHint, english), c.expected)
             << c.support.reason << " | " << c.setupHint;
 }
 
