@@ -41,6 +41,24 @@ TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
             << c.support.reason << " | " << c.setupHint;
 }
 
+// A backend says the reason in short for the window as a text to translate; only a support
+// without one is told by its English reason cut short.
+TEST(SelectionTooltipNoticeTest, TheNoticeToTranslateWinsOverTheReason) {
+    SelectionTooltipSupport unsupported =
+        support(false, "Stamplet: the selection tooltip needs X; it stays off.");
+    unsupported.notice = STAMPLET_TRANSLATE_NOOP("SelectionTooltipNotice", "No X, no tooltip.");
+    EXPECT_EQ(SelectionTooltipNotice::line(unsupported, enableHint, english), "No X, no tooltip.");
+
+    class German : public EnglishTranslator {
+    public:
+        std::optional<std::string> find(const TranslatableText& text) const override {
+            return std::string("Ohne X keine Kurzinfo. (") + text.context + ")";
+        }
+    };
+    EXPECT_EQ(SelectionTooltipNotice::line(unsupported, enableHint, German()),
+              "Ohne X keine Kurzinfo. (SelectionTooltipNotice)");
+}
+
 TEST(SelectionTooltipNoticeTest, ShortReasonKeepsWhatIsMissing) {
     struct Case {
         const char* reason;
