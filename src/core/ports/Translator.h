@@ -8,18 +8,13 @@
 // markers by name (-tr-function-alias, in translations/CMakeLists.txt), so the texts of the core
 // reach the catalogues although the core includes no Qt header. A comment starting with "//:"
 // just before a marker reaches the translators with it.
-#define STAMPLET_TRANSLATE_NOOP(context, source)                                                   \
-    ::stamplet::TranslatableText {                                                                 \
-        context, source                                                                            \
-    }
+#define STAMPLET_TRANSLATE_NOOP(context, source) (::stamplet::TranslatableText{context, source})
 // A text with a count in it, at %n: `source` is the English form for every count but one, and
 // `englishOne` the English form for one. The catalogues have a form for each of their language's
 // plural rules; translators see the English one form as the message's comment, which is also
 // part of its key.
 #define STAMPLET_TRANSLATE_N_NOOP(context, source, englishOne)                                     \
-    ::stamplet::TranslatablePlural {                                                               \
-        context, source, englishOne                                                                \
-    }
+    (::stamplet::TranslatablePlural{context, source, englishOne})
 
 namespace stamplet {
 
