@@ -74,6 +74,31 @@ set(STAMPLET_GNOME_EXTENSION_DIR
 install(DIRECTORY "${STAMPLET_GNOME_EXTENSION_DIR}"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions")
 
+# Its texts in the program's languages, through gettext as GNOME Shell extensions have them: the
+# catalogues in data/gnome-shell-extension/po/ (both forms share them), compiled into the
+# extension's own locale/ folder, where the gettext-domain of its metadata.json is looked up.
+find_program(STAMPLET_MSGFMT msgfmt)
+mark_as_advanced(STAMPLET_MSGFMT)
+if(NOT STAMPLET_MSGFMT)
+    message(FATAL_ERROR "msgfmt compiles the GNOME Shell extension's catalogues: apt-get install gettext")
+endif()
+set(STAMPLET_GNOME_EXTENSION_LOCALE "${PROJECT_BINARY_DIR}/gnome-shell-extension/locale")
+set(extension_catalogues "")
+foreach(language IN LISTS STAMPLET_LANGUAGES)
+    set(po "${PROJECT_SOURCE_DIR}/data/gnome-shell-extension/po/${language}.po")
+    set(mo "${STAMPLET_GNOME_EXTENSION_LOCALE}/${language}/LC_MESSAGES/${STAMPLET_GNOME_EXTENSION_UUID}.mo")
+    add_custom_command(OUTPUT "${mo}"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${STAMPLET_GNOME_EXTENSION_LOCALE}/${language}/LC_MESSAGES"
+        COMMAND "${STAMPLET_MSGFMT}" --check --output-file=${mo} ${po}
+        DEPENDS "${po}"
+        COMMENT "Compiling the GNOME Shell extension's ${language} catalogue"
+        VERBATIM)
+    list(APPEND extension_catalogues "${mo}")
+endforeach()
+add_custom_target(stamplet_gnome_extension_catalogues ALL DEPENDS ${extension_catalogues})
+install(DIRECTORY "${STAMPLET_GNOME_EXTENSION_LOCALE}"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/${STAMPLET_GNOME_EXTENSION_UUID}")
+
 # Both forms' metadata, the form chosen here against the installed shell, and each form run by
 # GJS against a stand-in for the shell (skipped without gjs, jq or dbus-daemon).
 if(BUILD_TESTING AND STAMPLET_BUILD_TESTS)

@@ -4,7 +4,8 @@
 #   cpack --config <build>/CPackConfig.cmake  makes stamplet_<version>_amd64.deb
 #
 # Everything lands under the prefix: the binary, the launcher entry, the icon in the hicolor
-# theme, the AppStream metainfo, the man page and the copyright file. No maintainer scripts are
+# theme, the AppStream metainfo, the man page, the copyright file and the catalogues of the
+# program's texts (translations/CMakeLists.txt). No maintainer scripts are
 # needed: Debian's hicolor-icon-theme, desktop-file-utils and man-db refresh their caches
 # through dpkg triggers on the directories these files go to.
 include_guard(GLOBAL)
@@ -114,8 +115,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # folders hicolor-icon-theme's index lists; they find a PNG there in every size, so they need no
 # SVG loader (librsvg2-common) to draw them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, hicolor-icon-theme")
-# Local times name the user's zone from the system's zone database; without it they are UTC.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata")
+# Local times name the user's zone from the system's zone database; without it they are UTC. Qt's
+# own catalogues translate the buttons of its font and colour dialogs; without them those stay
+# English while the program's own texts follow the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tzdata, qt6-translations-l10n")
 # The StatusNotifierItem label needs a host for it; GNOME Shell has none without this extension.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator")
 

@@ -30,11 +30,21 @@ foreach(installed IN LISTS installed_files)
     else()
         message(STATUS "Already gone: ${path}")
     endif()
-    # Remember the folders named after Stamplet that held this file, innermost first.
-    get_filename_component(dir "${path}" DIRECTORY)
-    while(dir MATCHES "stamplet[^/]*$")
-        list(APPEND own_dirs "${dir}")
-        get_filename_component(dir "${dir}" DIRECTORY)
+    # Remember the folder named after Stamplet that holds this file, and the folders between the
+    # two (translations/, the extension's locale/de/LC_MESSAGES/), looking no higher than the
+    # prefix's bin/, lib/ or share/: the prefix's own folders (an /opt/stamplet-1.0 prefix, say)
+    # are the user's, and so is the DESTDIR, whose name is not looked at.
+    get_filename_component(dir "${installed}" DIRECTORY)
+    set(between "")
+    get_filename_component(parent "${dir}" DIRECTORY)
+    while(NOT dir STREQUAL parent AND NOT dir MATCHES "/(bin|lib[^/]*|share)$")
+        list(APPEND between "$ENV{DESTDIR}${dir}")
+        if(dir MATCHES "/stamplet[^/]*$")
+            list(APPEND own_dirs ${between})
+            break()
+        endif()
+        set(dir "${parent}")
+        get_filename_component(parent "${dir}" DIRECTORY)
     endwhile()
 endforeach()
 

@@ -17,6 +17,9 @@ build_pkgs=(
   libgl-dev libvulkan-dev libxkbcommon-dev qt6-wayland
   libx11-dev libxi-dev libxfixes-dev libxcb1-dev libxcb-xfixes0-dev
   libwayland-dev libwayland-bin wayland-protocols
+  # the catalogues: lupdate and lrelease with their CMake package, gettext's msgfmt for the GNOME
+  # Shell extension's, and Qt's own translations of its dialogs
+  qt6-l10n-tools qt6-tools-dev gettext qt6-translations-l10n
   fonts-dejavu-core tzdata
   file
 )

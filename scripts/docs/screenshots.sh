@@ -3,8 +3,8 @@
 #   docs/tray.png       the tray with Stamplet's clock after 1700000000 was copied, with the
 #                       value shown as the icon's tooltip (an XEmbed tray shows no text label)
 #   docs/tray-menu.png  the menu a right click opens
-# and then the scripts that make docs/tooltip.png, docs/settings-window.png and
-# docs/gnome-top-bar.png (a real GNOME Shell top bar).
+# and then the scripts that make docs/tooltip.png, docs/settings-window.png (and its German
+# form, docs/settings-window-de.png) and docs/gnome-top-bar.png (a real GNOME Shell top bar).
 # Usage: scripts/docs/screenshots.sh [BUILD_DIR]   (default: the test preset's tree, which
 # scripts/test.sh builds; the settings window's script needs its widget_tests, and the tooltip's
 # latency probe is built in it)
@@ -78,4 +78,6 @@ for script in scripts/docs/settings-window.sh scripts/docs/gnome-top-bar.sh; do
     echo "running $script"
     "$script" "$build" || failed=1
 done
+echo "running scripts/docs/settings-window.sh --language de"
+scripts/docs/settings-window.sh --language de "$build" || failed=1
 exit "$failed"

@@ -1,5 +1,7 @@
 #include "core/EpochKind.h"
 
+#include "core/ports/Translator.h"
+
 #include <array>
 #include <cstddef>
 
@@ -9,24 +11,30 @@ namespace {
 
 struct KindNames {
     EpochKind kind;
-    std::string_view name;       // for people
+    TranslatableText name;       // for people
     std::string_view identifier; // for programs
 };
 
 // One row per kind, in the order of the enumeration.
 constexpr std::array<KindNames, 12> kindNames = {{
-    {EpochKind::unixSeconds, "Unix seconds", "unix-seconds"},
-    {EpochKind::unixSecondsWithFraction, "Unix seconds with a fraction", "unix-seconds-fraction"},
-    {EpochKind::unixMilliseconds, "Unix milliseconds", "unix-milliseconds"},
-    {EpochKind::unixMicroseconds, "Unix microseconds", "unix-microseconds"},
-    {EpochKind::objectId, "Object id", "object-id"},
-    {EpochKind::ulid, "ULID", "ulid"},
-    {EpochKind::uuidVersion1, "UUID version 1", "uuid-v1"},
-    {EpochKind::uuidVersion6, "UUID version 6", "uuid-v6"},
-    {EpochKind::uuidVersion7, "UUID version 7", "uuid-v7"},
-    {EpochKind::snowflakeTwitter, "Snowflake id (Twitter epoch)", "snowflake-twitter"},
-    {EpochKind::unixNanoseconds, "Unix nanoseconds", "unix-nanoseconds"},
-    {EpochKind::snowflakeDiscord, "Snowflake id (Discord epoch)", "snowflake-discord"},
+    {EpochKind::unixSeconds, STAMPLET_TRANSLATE_NOOP("EpochKind", "Unix seconds"), "unix-seconds"},
+    {EpochKind::unixSecondsWithFraction,
+     STAMPLET_TRANSLATE_NOOP("EpochKind", "Unix seconds with a fraction"), "unix-seconds-fraction"},
+    {EpochKind::unixMilliseconds, STAMPLET_TRANSLATE_NOOP("EpochKind", "Unix milliseconds"),
+     "unix-milliseconds"},
+    {EpochKind::unixMicroseconds, STAMPLET_TRANSLATE_NOOP("EpochKind", "Unix microseconds"),
+     "unix-microseconds"},
+    {EpochKind::objectId, STAMPLET_TRANSLATE_NOOP("EpochKind", "Object id"), "object-id"},
+    {EpochKind::ulid, STAMPLET_TRANSLATE_NOOP("EpochKind", "ULID"), "ulid"},
+    {EpochKind::uuidVersion1, STAMPLET_TRANSLATE_NOOP("EpochKind", "UUID version 1"), "uuid-v1"},
+    {EpochKind::uuidVersion6, STAMPLET_TRANSLATE_NOOP("EpochKind", "UUID version 6"), "uuid-v6"},
+    {EpochKind::uuidVersion7, STAMPLET_TRANSLATE_NOOP("EpochKind", "UUID version 7"), "uuid-v7"},
+    {EpochKind::snowflakeTwitter,
+     STAMPLET_TRANSLATE_NOOP("EpochKind", "Snowflake id (Twitter epoch)"), "snowflake-twitter"},
+    {EpochKind::unixNanoseconds, STAMPLET_TRANSLATE_NOOP("EpochKind", "Unix nanoseconds"),
+     "unix-nanoseconds"},
+    {EpochKind::snowflakeDiscord,
+     STAMPLET_TRANSLATE_NOOP("EpochKind", "Snowflake id (Discord epoch)"), "snowflake-discord"},
 }};
 
 // Every row in the place of its kind, and the last kind in the last row.
@@ -44,11 +52,17 @@ const KindNames* namesOf(EpochKind kind) {
     return row < kindNames.size() ? &kindNames[row] : nullptr;
 }
 
+constexpr TranslatableText unknownKind = STAMPLET_TRANSLATE_NOOP("EpochKind", "Unknown");
+
 } // namespace
 
-std::string_view kindName(EpochKind kind) {
+TranslatableText kindNameText(EpochKind kind) {
     const KindNames* names = namesOf(kind);
-    return names != nullptr ? names->name : "Unknown";
+    return names != nullptr ? names->name : unknownKind;
+}
+
+std::string_view kindName(EpochKind kind) {
+    return kindNameText(kind).source;
 }
 
 std::string_view kindIdentifier(EpochKind kind) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ports/Translator.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -23,8 +25,10 @@ enum class EpochKind : std::uint8_t {
     snowflakeDiscord,
 };
 
-// For people: "Unix seconds", "UUID version 7", "Snowflake id (Twitter epoch)".
+// For people: "Unix seconds", "UUID version 7", "Snowflake id (Twitter epoch)", in English;
+// kindNameText is the same name to translate.
 std::string_view kindName(EpochKind kind);
+TranslatableText kindNameText(EpochKind kind);
 
 // For programs (JSON, columns): "unix-seconds", "uuid-v7", "snowflake-twitter".
 std::string_view kindIdentifier(EpochKind kind);

@@ -2,6 +2,7 @@
 
 #include "core/ParsedEpoch.h"
 #include "core/ports/TimeZoneSource.h"
+#include "core/ports/Translator.h"
 
 #include <chrono>
 #include <string>
@@ -10,12 +11,14 @@
 namespace stamplet {
 
 // The details shown with a recognised value besides its ISO text: what it was read as, the
-// local time, how long ago or ahead it is, and what else the same text could mean.
+// local time, how long ago or ahead it is, and what else the same text could mean; in the user's
+// language, with the times themselves in ISO form.
 class InstantDetails {
 public:
-    explicit InstantDetails(const TimeZoneSource& zone) : zone_(zone) {}
+    InstantDetails(const TimeZoneSource& zone, const Translator& translator)
+        : zone_(zone), translator_(translator) {}
 
-    // One line each, in this order:
+    // One line each, in this order (in English):
     //   Kind: Unix seconds
     //   Local: 2023-11-15T03:43:20+05:30 (IST)
     //   When: 3 years ago
@@ -28,6 +31,7 @@ public:
 
 private:
     const TimeZoneSource& zone_;
+    const Translator& translator_;
 };
 
 } // namespace stamplet

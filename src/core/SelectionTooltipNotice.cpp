@@ -1,5 +1,7 @@
 #include "core/SelectionTooltipNotice.h"
 
+#include "core/Translation.h"
+
 namespace stamplet::SelectionTooltipNotice {
 
 namespace {
@@ -12,10 +14,13 @@ bool isAsciiLower(char c) {
 
 } // namespace
 
-std::string line(const SelectionTooltipSupport& support, const std::string& setupHint) {
-    if (!support.available)
-        return shortReason(support.reason);
-    return setupHint;
+std::string line(const SelectionTooltipSupport& support, const std::string& setupHint,
+                 const Translator& translator) {
+    if (support.available)
+        return setupHint;
+    if (support.notice.source != nullptr)
+        return Translation::text(translator, support.notice);
+    return shortReason(support.reason);
 }
 
 std::string shortReason(std::string_view reason) {

@@ -2,6 +2,7 @@
 
 #include "core/InstantDetails.h"
 #include "core/IsoText.h"
+#include "core/Translation.h"
 
 #include <utility>
 
@@ -11,16 +12,29 @@ namespace {
 
 constexpr std::size_t launchAtLoginIndex = 0;
 
-std::vector<MenuEntry> statusMenuEntries() {
+std::vector<MenuEntry> statusMenuEntries(const Translator& translator) {
+    const auto title = [&translator](const TranslatableText& text) {
+        return Translation::text(translator, text);
+    };
     return {
-        {false, "Launch at login", MenuAction::ToggleLaunchAtLogin, true, false},
+        {false, title(STAMPLET_TRANSLATE_NOOP("StatusMenu", "Launch at login")),
+         MenuAction::ToggleLaunchAtLogin, true, false},
         {true, "", MenuAction::None, false, false},
-        {false, "Settings\u2026", MenuAction::ShowSettings, false, false},
-        {false, "About Stamplet", MenuAction::ShowAbout, false, false},
+        {false, title(STAMPLET_TRANSLATE_NOOP("StatusMenu", "Settings\u2026")),
+         MenuAction::ShowSettings, false, false},
+        {false, title(STAMPLET_TRANSLATE_NOOP("StatusMenu", "About Stamplet")),
+         MenuAction::ShowAbout, false, false},
         {true, "", MenuAction::None, false, false},
-        {false, "Quit Stamplet", MenuAction::Quit, false, false},
+        {false, title(STAMPLET_TRANSLATE_NOOP("StatusMenu", "Quit Stamplet")), MenuAction::Quit,
+         false, false},
     };
 }
+
+//: A message box's text when the login item could not be switched; the system's reason follows
+constexpr TranslatableText turnOnFailed =
+    STAMPLET_TRANSLATE_NOOP("StatusMenu", "Launch at login could not be turned on.");
+constexpr TranslatableText turnOffFailed =
+    STAMPLET_TRANSLATE_NOOP("StatusMenu", "Launch at login could not be turned off.");
 
 } // namespace
 
@@ -45,7 +59,7 @@ StatusItemController::~StatusItemController() {
 }
 
 void StatusItemController::buildMenu() {
-    menu_ = statusMenuEntries();
+    menu_ = statusMenuEntries(services_.translator);
     services_.statusItem.setMenu(menu_);
 }
 
@@ -64,8 +78,9 @@ void StatusItemController::update(const std::optional<ParsedEpoch>& parsed) {
 
 TrayState::Details StatusItemController::detailsOf(const ParsedEpoch& value) const {
     // Only the clock and the zone are read when the tooltip is shown, never this controller.
-    return [value, &clock = services_.clock, &zone = services_.timeZone] {
-        return InstantDetails(zone).lines(value, clock.now());
+    return [value, &clock = services_.clock, &zone = services_.timeZone,
+            &translator = services_.translator] {
+        return InstantDetails(zone, translator).lines(value, clock.now());
     };
 }
 
@@ -83,7 +98,7 @@ void StatusItemController::handleClick(ClickKind click) {
 }
 
 void StatusItemController::flashCopied() {
-    show(TrayState::copied(*currentISO_, currentDetails_));
+    show(TrayState::copied(*currentISO_, currentDetails_, services_.translator));
     if (flashTimer_)
         flashTimer_->invalidate();
     flashTimer_ = services_.scheduler.scheduleOnce(
@@ -137,9 +152,9 @@ void StatusItemController::toggleLaunchAtLogin() {
     const auto result = wasEnabled ? loginItem.unregisterItem() : loginItem.registerItem();
     if (!result.ok) {
         services_.log.writeLine(loginToggleFailurePrefix + result.errorDescription);
-        services_.application.reportFailure(wasEnabled ? "Launch at login could not be turned off."
-                                                       : "Launch at login could not be turned on.",
-                                            result.errorDescription);
+        services_.application.reportFailure(
+            Translation::text(services_.translator, wasEnabled ? turnOffFailed : turnOnFailed),
+            result.errorDescription);
     }
     // Panels that keep the menu they drew (D-Bus menus) show the new state without reopening it;
     // after a failure that is the state before.

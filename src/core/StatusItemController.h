@@ -13,6 +13,7 @@
 #include "core/ports/StatusItem.h"
 #include "core/ports/SystemLog.h"
 #include "core/ports/TimeZoneSource.h"
+#include "core/ports/Translator.h"
 
 #include <chrono>
 #include <functional>
@@ -36,9 +37,11 @@ public:
         SystemLog& log;
         ApplicationCommands& application;
         std::function<std::unique_ptr<SettingsWindow>()> makeSettingsWindow;
-        // Both outlive the status item: the tooltip asks them whenever it is shown.
+        // These outlive the status item: the tooltip asks them whenever it is shown.
         const Clock& clock;
         const TimeZoneSource& timeZone;
+        // The menu's, the tooltip's and the confirmation's texts in the user's language.
+        const Translator& translator;
     };
 
     static constexpr std::chrono::milliseconds flashDuration{1000};

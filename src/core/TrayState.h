@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ports/Translator.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,10 +24,13 @@ struct TrayState {
 
     static TrayState empty();
     static TrayState showing(std::string valueText, Details details);
-    // The value that was copied stays the state's value: the confirmation returns to it.
-    static TrayState copied(std::string copiedValueText, Details details);
+    // The value that was copied stays the state's value: the confirmation returns to it. The
+    // confirmation is in the user's language.
+    static TrayState copied(std::string copiedValueText, Details details,
+                            const Translator& translator);
 
-    // The text next to the icon: "" when empty, a space and the value's text, or " ✓ copied".
+    // The text next to the icon: "" when empty, a space and the value's text, or " ✓ copied"
+    // (with "copied" in the user's language).
     std::string title() const;
     // The title of the current value, also while the confirmation shows (which then returns to
     // it): realisations that keep the item's width steady pad the confirmation to this.
@@ -37,6 +42,8 @@ struct TrayState {
     std::string valueText;
     // An empty function: no details, the tooltip is the title alone.
     Details details;
+    // While the confirmation shows, its whole title.
+    std::string confirmation;
 };
 
 } // namespace stamplet

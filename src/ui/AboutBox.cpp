@@ -1,5 +1,6 @@
 #include "ui/AboutBox.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -12,13 +13,19 @@ AboutBox::~AboutBox() = default;
 void AboutBox::show() {
     if (!box_) {
         box_ = std::make_unique<QMessageBox>();
-        box_->setWindowTitle(QStringLiteral("About Stamplet"));
+        box_->setWindowTitle(QCoreApplication::translate("AboutBox", "About Stamplet"));
         box_->setIconPixmap(QIcon(QStringLiteral(":/stamplet/stamplet-dark.svg")).pixmap(64));
         box_->setTextFormat(Qt::RichText);
         box_->setText(QStringLiteral("<h3>Stamplet %1</h3>").arg(QStringLiteral(STAMPLET_VERSION)));
+        // Rich text: the translations are escaped, so that no translation can add markup.
         box_->setInformativeText(
-            QStringLiteral("Shows copied and selected timestamps and time-bearing identifiers "
-                           "as ISO-8601 text in UTC.<br><br>Licensed under the MIT licence."));
+            QCoreApplication::translate("AboutBox",
+                                        "Shows copied and selected timestamps and time-bearing "
+                                        "identifiers as ISO-8601 text in UTC.")
+                .toHtmlEscaped() +
+            QStringLiteral("<br><br>") +
+            QCoreApplication::translate("AboutBox", "Licensed under the MIT licence.")
+                .toHtmlEscaped());
         box_->setStandardButtons(QMessageBox::Ok);
         box_->setModal(false);
     }

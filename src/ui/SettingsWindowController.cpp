@@ -58,7 +58,9 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences)
     m_window->setObjectName(QStringLiteral("stampletSettingsWindow"));
 
     m_enabledSwitch = new ToggleSwitch(m_window.get());
+    //: The title of the colour dialog for the tooltip's background
     m_bgWell = new ColorButton(tr("Tooltip Background"), m_window.get());
+    //: The title of the colour dialog for the tooltip's text
     m_fgWell = new ColorButton(tr("Tooltip Text"), m_window.get());
     m_bgHexField = new QLineEdit(m_window.get());
     m_fgHexField = new QLineEdit(m_window.get());
@@ -385,6 +387,7 @@ void SettingsWindowController::reportWrite(bool stored) {
         return;
     }
     m_writeFailedLabel->setText(
+        //: %1 is the settings file
         tr("Could not save to %1")
             .arg(QDir::toNativeSeparators(QString::fromStdString(m_preferences.storeLocation()))));
     m_writeFailedLabel->show();

@@ -59,7 +59,14 @@ public:
 private:
     void nameControls();
     void buildLayout();
-    QWidget* colorRow(const QString& caption, ColorButton* well, QLineEdit* hexField);
+    // Whole texts, not made of the caption: languages name a colour in their own ways
+    // ("Hintergrundfarbe", "couleur d'arrière-plan").
+    struct ColourRowTexts {
+        QString caption;
+        QString wellName;
+        QString hexFieldName;
+    };
+    QWidget* colorRow(const ColourRowTexts& texts, ColorButton* well, QLineEdit* hexField);
     QWidget* enableSection();
     QWidget* enableRow();
     QWidget* fontRow();

@@ -82,8 +82,13 @@ void SettingsWindowController::buildLayout() {
     stack->addWidget(enableSection());
     stack->addWidget(horizontalDivider());
     stack->addWidget(header, 0, Qt::AlignLeft);
-    stack->addWidget(colorRow(tr("Background"), m_bgWell, m_bgHexField));
-    stack->addWidget(colorRow(tr("Text"), m_fgWell, m_fgHexField));
+    stack->addWidget(
+        colorRow({tr("Background"), tr("Background colour"), tr("Background colour as hex")},
+                 m_bgWell, m_bgHexField));
+    //: The caption of the row for the colour of the tooltip's text
+    const QString textCaption = tr("Text");
+    stack->addWidget(colorRow({textCaption, tr("Text colour"), tr("Text colour as hex")}, m_fgWell,
+                              m_fgHexField));
     stack->addWidget(fontRow());
     stack->addWidget(sizeRow());
     stack->addWidget(preview());
@@ -176,17 +181,17 @@ QWidget* SettingsWindowController::enableRow() {
     return row;
 }
 
-QWidget* SettingsWindowController::colorRow(const QString& captionText, ColorButton* well,
+QWidget* SettingsWindowController::colorRow(const ColourRowTexts& texts, ColorButton* well,
                                             QLineEdit* hexField) {
     auto* row = new QWidget(m_window.get());
     auto* layout = rowLayout(row, 12);
-    QLabel* label = caption(captionText);
+    QLabel* label = caption(texts.caption);
     well->setFixedSize(44, 26);
-    well->setAccessibleName(tr("%1 colour").arg(captionText));
+    well->setAccessibleName(texts.wellName);
     hexField->setFont(monospacedFont(12));
     hexField->setPlaceholderText(QStringLiteral("#RRGGBB"));
     hexField->setFixedWidth(hexFieldWidth);
-    hexField->setAccessibleName(tr("%1 colour as hex").arg(captionText));
+    hexField->setAccessibleName(texts.hexFieldName);
     markHexEntry(hexField, true);
     label->setBuddy(hexField);
     layout->addWidget(label);

@@ -109,6 +109,7 @@ void SettingsWindowController::showPreviewFont(const QFont& font) {
     }
     m_previewPill->adjustSize();
     const int percent = qRound(100.0 * shown.pointSizeF() / font.pointSizeF());
+    //: The preview's tooltip when a large font is drawn smaller in it; %1 is a percentage
     const QString note =
         percent < 100 ? tr("Shown at %1% of its size to fit the window").arg(percent) : QString();
     m_previewContainer->setToolTip(note);
@@ -118,6 +119,7 @@ void SettingsWindowController::showPreviewFont(const QFont& font) {
 void SettingsWindowController::updateFontLabel() {
     const QFont font = TooltipStyle::font(m_preferences);
     const QString size = QString::number(std::trunc(font.pointSizeF()), 'f', 0);
+    //: The tooltip's font: its name, a middle dot, and its size in points
     m_fontLabel->setText(tr("%1 \u00B7 %2pt").arg(displayName(font), size));
     m_fontLabel->setAccessibleName(tr("Tooltip font: %1").arg(m_fontLabel->text()));
 }

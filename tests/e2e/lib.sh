@@ -17,6 +17,10 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # The session type and desktop decide how Stamplet watches the mouse; a test sets them itself.
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
 export QT_QPA_PLATFORM=xcb
+# The tests read the program's English texts, whatever language the machine speaks; a test of
+# another language sets it for the program it starts.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 # Qt and fontconfig keep caches that LeakSanitizer reports at exit; leaks are checked in the
 # unit tests, not here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"

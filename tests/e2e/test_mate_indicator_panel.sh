@@ -39,11 +39,11 @@ label_drawn() {
         ((READY_W > 120))
 }
 wait_for 15 label_drawn || fail "the indicator applet draws no label: $(drawn_box "$E2E_TMP/ready.png")"
-# The applet may draw the new label a moment before the new icon, which it loads on its own.
+# The applet may draw the new label before it has loaded the new icon: it hears of both from
+# the item's signals and fetches each in turn, so the icon is waited for as well.
 icon_changed() {
     panel_strip "$E2E_TMP/ready.png" &&
-        (($({ compare -metric AE "$E2E_TMP/idle.png[$icon_region]" "$E2E_TMP/ready.png[$icon_region]" \
-            null: 2>&1 || true; }) > 0))
+        [ "$(compare -metric AE "$E2E_TMP/idle.png[$icon_region]" "$E2E_TMP/ready.png[$icon_region]" null: 2>&1 || true)" -gt 0 ]
 }
 wait_for 15 icon_changed || fail "the icon did not change with the value: a placeholder?"
 

@@ -81,6 +81,8 @@ function buttonEvent(type, button, x, y) {
     return {type: () => type, get_button: () => button, get_coords: () => [x, y]};
 }
 
+let translationsBound = null;
+
 async function loadExtension() {
     const metadata = JSON.parse(new TextDecoder().decode(
         GLib.file_get_contents(`${dir}/metadata.json`)[1]));
@@ -88,11 +90,21 @@ async function loadExtension() {
         const module = await import(`file://${dir}/extension.js`);
         return new module.default(metadata);
     }
-    // The legacy form is a script that GNOME Shell 43 runs with its own `imports`.
+    // The legacy form is a script that GNOME Shell 43 runs with its own `imports`; of the shell's
+    // helpers it uses only the binding of its translations, which takes the metadata's domain.
     const source = new TextDecoder().decode(GLib.file_get_contents(`${dir}/extension.js`)[1]);
+    const extensionUtils = {
+        initTranslations(domain) {
+            translationsBound = domain ?? metadata['gettext-domain'];
+        },
+    };
     // eslint-disable-next-line no-new-func
-    const init = new Function('imports', `${source}\nreturn init;`)({gi: {Clutter, Gio, GLib}});
-    return init(metadata);
+    const init = new Function('imports', `${source}\nreturn init;`)(
+        {gi: {Clutter, Gio, GLib}, misc: {extensionUtils}});
+    const extension = init(metadata);
+    check(translationsBound === 'stamplet-pointer@stamplet.github.io',
+        `init() bound the translations of ${translationsBound}, not of the metadata's domain`);
+    return extension;
 }
 
 function connect() {

@@ -33,6 +33,9 @@ done
 metadata modules | jq -e '."shell-version" | length > 0 and index("45") != null and
     all(test("^[0-9]+$") and tonumber >= 45)' >/dev/null ||
     fail "modules: shell-version is $(metadata modules | jq -c '."shell-version"'), not 45 and later"
+# Its texts are looked up in its own catalogues, under the domain the build compiles them for.
+[ "$(metadata legacy | jq -r '."gettext-domain"')" = "$uuid" ] ||
+    fail "the gettext-domain is not $uuid, under which the build compiles the catalogues"
 # Apart from the shells it is for, GNOME shows the same extension whichever form is installed.
 [ "$(metadata legacy | jq -S 'del(."shell-version")')" = \
     "$(metadata modules | jq -S 'del(."shell-version")')" ] ||

@@ -120,6 +120,10 @@ for package in libqt6svg6 hicolor-icon-theme; do
         fail "Depends lacks $package: $depends"
 done
 
+# Qt's own catalogues, for its dialogs in the user's language, are recommended.
+[[ "$(field Recommends)" == *qt6-translations-l10n* ]] ||
+    fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
+
 # ---- Contents -------------------------------------------------------------------------------
 step "checking the contents"
 listing=$(dpkg-deb -c "$deb")
@@ -138,6 +142,13 @@ expected_files=(
     ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/metadata.json
     ./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/extension.js
 )
+# The catalogues of the program's texts and of the extension's, in every shipped language.
+for catalogue in "$source_dir"/translations/stamplet_*.ts; do
+    language=$(basename "$catalogue" .ts)
+    language=${language#stamplet_}
+    expected_files+=("./usr/share/stamplet/translations/stamplet_$language.qm"
+        "./usr/share/gnome-shell/extensions/stamplet-pointer@stamplet.github.io/locale/$language/LC_MESSAGES/stamplet-pointer@stamplet.github.io.mo")
+done
 # Every icon as PNG in every size as well: GTK panels draw these where gdk-pixbuf has no SVG
 # loader, as on a minimal install.
 for size in "${icon_sizes[@]}"; do
@@ -320,6 +331,21 @@ grep -qxF "Exec=$installed_bin" "$entry" || fail "the autostart entry does not s
 desktop-file-validate "$entry"
 kill -TERM "$STAMPLET_PID"
 # Waited for here, not in a command substitution: a subshell cannot wait for this shell's child.
+status=0
+wait "$STAMPLET_PID" || status=$?
+[ "$status" -eq 0 ] || fail "the installed program exited with $status after SIGTERM"
+
+# The installed program finds its installed catalogues: in German, its settings window says so.
+step "the installed program in German"
+LANG=de_DE.UTF-8 PATH="$prefix/usr/bin:$PATH" env -u LD_LIBRARY_PATH -u LD_PRELOAD -u LANGUAGE \
+    "${exec_words[@]}" >"$E2E_TMP/stamplet.out" 2>"$E2E_TMP/stamplet.err" &
+STAMPLET_PID=$!
+E2E_PIDS+=("$STAMPLET_PID")
+wait_for_tray_icon
+choose_menu_item Down Down
+wait_for 20 xdotool search --onlyvisible --name '^Stamplet-Einstellungen$' ||
+    fail "the installed program showed no settings window titled Stamplet-Einstellungen"
+kill -TERM "$STAMPLET_PID"
 status=0
 wait "$STAMPLET_PID" || status=$?
 [ "$status" -eq 0 ] || fail "the installed program exited with $status after SIGTERM"

@@ -1,6 +1,7 @@
 #include "core/InstantDetails.h"
 
 #include "FixedTimeZone.h"
+#include "core/EnglishTranslator.h"
 #include "core/EpochParser.h"
 #include "platform/posix/SystemTimeZone.h"
 
@@ -17,13 +18,15 @@ namespace {
 
 using FixedZone = testing::FixedTimeZone;
 
+const EnglishTranslator english;
+
 std::chrono::system_clock::time_point at(std::int64_t seconds) {
     return std::chrono::system_clock::time_point{std::chrono::seconds{seconds}};
 }
 
 TEST(InstantDetailsTest, KindLocalTimeDistanceAndOtherReadings) {
     const FixedZone kolkata(19800, "IST");
-    const InstantDetails details(kolkata);
+    const InstantDetails details(kolkata, english);
 
     const auto seconds = EpochParser::parse("1700000000");
     ASSERT_TRUE(seconds);
@@ -46,7 +49,7 @@ TEST(InstantDetailsTest, KindLocalTimeDistanceAndOtherReadings) {
 
 TEST(InstantDetailsTest, RelativeTimeFollowsTheClockItIsGiven) {
     const FixedZone utc(0, "UTC");
-    const InstantDetails details(utc);
+    const InstantDetails details(utc, english);
     const ParsedEpoch parsed{1700000000.0, false};
     EXPECT_EQ(details.lines(parsed, at(1700000000)).at(2), "When: now");
     EXPECT_EQ(details.lines(parsed, at(1700000000 - 120)).at(2), "When: in 2 minutes");
@@ -102,14 +105,14 @@ TEST(SystemTimeZoneTest, LocalTimeFromTheSystemZoneDatabase) {
         const SystemTimeZone system;
         const auto parsed = EpochParser::parse(text);
         ASSERT_TRUE(parsed);
-        EXPECT_EQ(InstantDetails(system).localText(*parsed), local);
+        EXPECT_EQ(InstantDetails(system, english).localText(*parsed), local);
     }
 }
 
 TEST(SystemTimeZoneTest, NoZoneConfiguredIsUtc) {
     const ScopedTimeZone scoped(""); // an empty TZ names no zone
     const SystemTimeZone system;
-    EXPECT_EQ(InstantDetails(system).localText({1700000000.0, false}),
+    EXPECT_EQ(InstantDetails(system, english).localText({1700000000.0, false}),
               "2023-11-14T22:13:20+00:00 (UTC)");
 }
 

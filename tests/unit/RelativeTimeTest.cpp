@@ -1,9 +1,13 @@
 #include "core/RelativeTime.h"
 
+#include "core/EnglishTranslator.h"
+
 #include <gtest/gtest.h>
 
 namespace stamplet {
 namespace {
+
+const EnglishTranslator english;
 
 struct RelativeCase {
     double distance; // instant minus now, in seconds
@@ -35,7 +39,7 @@ TEST(RelativeTimeTest, LargestWholeUnitInEitherDirection) {
     };
     for (const auto& [distance, text] : cases) {
         SCOPED_TRACE(distance);
-        EXPECT_EQ(RelativeTime::describe(now + distance, now), text);
+        EXPECT_EQ(RelativeTime::describe(now + distance, now, english), text);
     }
 }
 

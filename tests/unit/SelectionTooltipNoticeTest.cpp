@@ -1,5 +1,7 @@
 #include "core/SelectionTooltipNotice.h"
 
+#include "core/EnglishTranslator.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -7,6 +9,8 @@
 
 namespace stamplet {
 namespace {
+
+const EnglishTranslator english;
 
 const std::string enableHint = "The selection tooltip needs Stamplet's GNOME Shell extension: "
                                "gnome-extensions enable stamplet-pointer@stamplet.github.io";
@@ -33,8 +37,26 @@ TEST(SelectionTooltipNoticeTest, SaysWhyTheTooltipCannotWorkElseWhatToSetUp) {
          "The selection tooltip needs an X11 session with XInput 2.1."}, // the reason wins
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SelectionTooltipNotice::line(c.support, c.setupHint), c.expected)
+        EXPECT_EQ(SelectionTooltipNotice::line(c.support, c.setupHint, english), c.expected)
             << c.support.reason << " | " << c.setupHint;
+}
+
+// A backend says the reason in short for the window as a text to translate; only a support
+// without one is told by its English reason cut short.
+TEST(SelectionTooltipNoticeTest, TheNoticeToTranslateWinsOverTheReason) {
+    SelectionTooltipSupport unsupported =
+        support(false, "Stamplet: the selection tooltip needs X; it stays off.");
+    unsupported.notice = STAMPLET_TRANSLATE_NOOP("SelectionTooltipNotice", "No X, no tooltip.");
+    EXPECT_EQ(SelectionTooltipNotice::line(unsupported, enableHint, english), "No X, no tooltip.");
+
+    class German : public EnglishTranslator {
+    public:
+        std::optional<std::string> find(const TranslatableText& text) const override {
+            return std::string("Ohne X keine Kurzinfo. (") + text.context + ")";
+        }
+    };
+    EXPECT_EQ(SelectionTooltipNotice::line(unsupported, enableHint, German()),
+              "Ohne X keine Kurzinfo. (SelectionTooltipNotice)");
 }
 
 TEST(SelectionTooltipNoticeTest, ShortReasonKeepsWhatIsMissing) {

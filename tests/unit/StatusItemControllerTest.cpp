@@ -6,6 +6,7 @@
 #include "FixedTimeZone.h"
 #include "ManualClock.h"
 #include "ManualScheduler.h"
+#include "core/EnglishTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ using namespace stamplet::testing;
 
 const std::string iso = "2023-11-14T22:13:20Z";
 const std::string copied = " \u2713 copied";
+const EnglishTranslator english;
 
 class StatusItemControllerTest : public ::testing::Test {
 protected:
@@ -29,7 +31,7 @@ protected:
                                  ++settingsWindowsMade;
                                  return std::make_unique<FakeSettingsWindow>(application.calls);
                              },
-                             clock, kolkata});
+                             clock, kolkata, english});
             watcher->start();
         }
         return *controller_;

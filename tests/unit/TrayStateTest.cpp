@@ -1,9 +1,13 @@
 #include "core/TrayState.h"
 
+#include "core/EnglishTranslator.h"
+
 #include <gtest/gtest.h>
 
 namespace stamplet {
 namespace {
+
+const EnglishTranslator english;
 
 // Every realisation shows these texts, so they are the same everywhere: the value after a space
 // that sets it off from the icon, the confirmation, or nothing.
@@ -17,7 +21,7 @@ TEST(TrayStateTest, TitlesOfTheThreeStates) {
         {TrayState::showing("2023-11-14T22:13:20Z", {}), " 2023-11-14T22:13:20Z",
          " 2023-11-14T22:13:20Z"},
         // While the confirmation shows, the value's title stays known for padding to it.
-        {TrayState::copied("2023-11-14T22:13:20.500Z", {}), " \u2713 copied",
+        {TrayState::copied("2023-11-14T22:13:20.500Z", {}, english), " \u2713 copied",
          " 2023-11-14T22:13:20.500Z"},
     };
     for (const auto& c : cases) {
@@ -25,7 +29,7 @@ TEST(TrayStateTest, TitlesOfTheThreeStates) {
         EXPECT_EQ(c.state.title(), c.title);
         EXPECT_EQ(c.state.valueTitle(), c.valueTitle);
     }
-    EXPECT_EQ(TrayState::copied("x", {}).title().size(), 11u); // U+2713 is three bytes
+    EXPECT_EQ(TrayState::copied("x", {}, english).title().size(), 11u); // U+2713 is three bytes
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "FakeStatusItem.h"
 #include "PrivateSessionBus.h"
+#include "core/EnglishTranslator.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -222,7 +223,7 @@ TEST_F(AdaptiveStatusItemTest, FallsBackToTheTrayIconWhenThePanelIsGoneWithItsSt
     auto item = makeItem(bus.connect());
     ASSERT_TRUE(item->usesStatusNotifier());
     item->setMenu(statusMenu());
-    item->setState(TrayState::copied("2023-11-14T22:13:20Z", {}));
+    item->setState(TrayState::copied("2023-11-14T22:13:20Z", {}, EnglishTranslator()));
     item->setMenuEntryChecked(0, true);
 
     panel.reset();

@@ -1,6 +1,7 @@
 #include "platform/dbus/GnomeShellPointerWatch.h"
 
 #include "PrivateSessionBus.h"
+#include "ShippedCatalogues.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -22,6 +23,20 @@ public Q_SLOTS:
     void Subscribe() { subscribers.append(message().service()); }
     void Unsubscribe() { subscribers.removeAll(message().service()); }
 };
+
+// The hint is English on standard error, for searches and reports, and in the user's language in
+// the settings window; the command in it is the same in both.
+TEST(GnomeShellPointerWatchTest, TheHintIsTranslatedForTheWindowOnly) {
+    const QString command =
+        QStringLiteral("gnome-extensions enable stamplet-pointer@stamplet.github.io");
+    const auto german = testing::shippedCatalogues({"de"});
+    EXPECT_EQ(GnomeShellPointerWatch::enableHint().toStdString(),
+              "The selection tooltip needs Stamplet's GNOME Shell extension: " +
+                  command.toStdString());
+    EXPECT_EQ(GnomeShellPointerWatch::translatedEnableHint().toStdString(),
+              "Die Kurzinfo zur Auswahl braucht die GNOME-Shell-Erweiterung von Stamplet: " +
+                  command.toStdString());
+}
 
 // What the settings window learns from the watch: nothing before the shell answers, that the
 // extension is missing once it answered so, and, once the extension is enabled and answers

@@ -1,5 +1,6 @@
 #include "platform/qt/PanelIcon.h"
 
+#include "core/EnglishTranslator.h"
 #include "platform/qt/LabelPadding.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ TEST(PanelIconTest, TheStateDecidesTheCueAndTheIconName) {
         {TrayState::empty(), PanelIconCue::None, "stamplet-symbolic"},
         {TrayState::showing("2023-11-14T22:13:20Z", {}), PanelIconCue::ValueReady,
          "stamplet-ready-symbolic"},
-        {TrayState::copied("2023-11-14T22:13:20Z", {}), PanelIconCue::Copied,
+        {TrayState::copied("2023-11-14T22:13:20Z", {}, EnglishTranslator()), PanelIconCue::Copied,
          "stamplet-copied-symbolic"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "ManualScheduler.h"
 #include "PrivateSessionBus.h"
+#include "core/EnglishTranslator.h"
 #include "core/StatusItemController.h"
 #include "platform/dbus/StatusNotifierItem.h"
 #include "platform/qt/LabelPadding.h"
@@ -32,9 +33,16 @@ class ToolTipFixture : public ::testing::Test {
 protected:
     void start(StatusItem& item) {
         controller = std::make_unique<StatusItemController>(
-            watcher,
-            StatusItemController::Services{
-                item, clipboard, scheduler, loginItem, log, application, {}, clock, kolkata});
+            watcher, StatusItemController::Services{item,
+                                                    clipboard,
+                                                    scheduler,
+                                                    loginItem,
+                                                    log,
+                                                    application,
+                                                    {},
+                                                    clock,
+                                                    kolkata,
+                                                    english});
         watcher->start();
     }
 
@@ -43,6 +51,7 @@ protected:
         scheduler.advance(ClipboardWatcher::pollInterval);
     }
 
+    const EnglishTranslator english;
     FakeClipboard clipboard;
     ManualScheduler scheduler;
     FakeLoginItem loginItem;

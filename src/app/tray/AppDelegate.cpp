@@ -8,9 +8,10 @@
 
 namespace stamplet {
 
-AppDelegate::AppDelegate(Desktop& desktop, ApplicationCommands& commands)
-    : desktop_(desktop), commands_(commands), settingsStore_(QSettingsStore::defaultFilePath()),
-      preferences_(settingsStore_),
+AppDelegate::AppDelegate(Desktop& desktop, ApplicationCommands& commands,
+                         const Translator& translator)
+    : desktop_(desktop), commands_(commands), translator_(translator),
+      settingsStore_(QSettingsStore::defaultFilePath()), preferences_(settingsStore_),
       watcher_(std::make_shared<ClipboardWatcher>(desktop.clipboard(), desktop.scheduler())),
       hover_(HoverTooltipController::Services{desktop.mouseMonitor(), desktop.selectionReader(),
                                               desktop.pointerLocator(), desktop.scheduler(),
@@ -26,10 +27,10 @@ void AppDelegate::startWhenTheLoopRuns() {
     SystemTimeZone::reload();
     statusItem_ = desktop_.makeStatusItem();
     controller_ = std::make_unique<StatusItemController>(
-        watcher_,
-        StatusItemController::Services{*statusItem_, desktop_.clipboard(), desktop_.scheduler(),
-                                       desktop_.loginItem(), desktop_.systemLog(), commands_,
-                                       [this] { return makeSettingsWindow(); }, clock_, timeZone_});
+        watcher_, StatusItemController::Services{
+                      *statusItem_, desktop_.clipboard(), desktop_.scheduler(),
+                      desktop_.loginItem(), desktop_.systemLog(), commands_,
+                      [this] { return makeSettingsWindow(); }, clock_, timeZone_, translator_});
     // The receiver is in place before the first look, and content present now is skipped.
     watcher_->start();
     startHoverIfPossible();
@@ -46,8 +47,8 @@ std::unique_ptr<SettingsWindow> AppDelegate::makeSettingsWindow() {
 void AppDelegate::showTooltipNotice() {
     if (!settingsWindow_)
         return;
-    const std::string line = SelectionTooltipNotice::line(desktop_.selectionTooltipSupport(),
-                                                          desktop_.selectionTooltipSetupHint());
+    const std::string line = SelectionTooltipNotice::line(
+        desktop_.selectionTooltipSupport(), desktop_.selectionTooltipSetupHint(), translator_);
     settingsWindow_->setTooltipNotice(QString::fromStdString(line));
 }
 

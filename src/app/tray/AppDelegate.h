@@ -6,6 +6,7 @@
 #include "core/StatusItemController.h"
 #include "core/ports/ApplicationCommands.h"
 #include "core/ports/Desktop.h"
+#include "core/ports/Translator.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/posix/SystemTimeZone.h"
 #include "platform/qt/QSettingsStore.h"
@@ -24,8 +25,8 @@ class SettingsWindowController;
 class AppDelegate : public QObject {
     Q_OBJECT
 public:
-    // Both must outlive the delegate.
-    AppDelegate(Desktop& desktop, ApplicationCommands& commands);
+    // All three must outlive the delegate.
+    AppDelegate(Desktop& desktop, ApplicationCommands& commands, const Translator& translator);
     ~AppDelegate() override;
 
     // Shows the tray item and starts watching the clipboard and, where possible, the selection.
@@ -44,6 +45,7 @@ private:
 
     Desktop& desktop_;
     ApplicationCommands& commands_;
+    const Translator& translator_;
     // The one settings file, shared by the tooltip, its controller and the settings window.
     QSettingsStore settingsStore_;
     Preferences preferences_;

@@ -4,9 +4,11 @@
 #include "app/tray/DesktopFactory.h"
 #include "app/tray/QtPlatformCheck.h"
 #include "app/tray/QtWarningFilter.h"
+#include "core/MessageLanguages.h"
 #include "platform/dbus/SessionBusAutolaunch.h"
 #include "platform/posix/SyslogSystemLog.h"
 #include "platform/qt/QtApplicationCommands.h"
+#include "platform/qt/QtTranslator.h"
 #include "platform/qt/SingleInstanceLock.h"
 #include "platform/qt/UnixSignalBridge.h"
 #include "platform/x11/X11DisplayLoss.h"
@@ -15,10 +17,14 @@
 #include "ui/AlreadyRunningAlert.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -34,6 +40,20 @@ std::optional<std::string> qtPlatformProblem(bool chosenByUser) {
                                            qgetenv("WAYLAND_DISPLAY").toStdString()};
     return QtPlatformCheck::problem(
         request, {&X11DisplayProbe::canConnect, &QtPlatformCheck::waylandDisplayReachable});
+}
+
+// The program's catalogues: in a folder next to the binary in the build tree, and in the data
+// folder once installed, found from the binary so that the installed tree may move. Never
+// relative to the working directory, which whoever starts us chooses.
+QString catalogueFolder() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (programFolder.isEmpty())
+        return QStringLiteral(STAMPLET_TRANSLATIONS_INSTALLED_DIR);
+    const QString beside = programFolder + QStringLiteral("/translations");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir::cleanPath(programFolder + QLatin1Char('/') +
+                           QStringLiteral(STAMPLET_TRANSLATIONS_DIR));
 }
 
 // Writes one line to standard error and the system log.
@@ -76,6 +96,10 @@ int TrayProgram::run(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("stamplet"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/stamplet/stamplet-dark.svg")));
+    // Before any window, the alert of a second copy included.
+    const QtTranslator translator(MessageLanguages::fromEnvironment(&std::getenv),
+                                  catalogueFolder(),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     // Installed first, so a termination request also ends the already-running alert. Queued:
     // quit() ends only a running loop, and a request may come before the loop runs.
@@ -101,7 +125,7 @@ int TrayProgram::run(int argc, char** argv) {
     const std::unique_ptr<Desktop> desktop = factory.make();
     AboutBox aboutBox;
     QtApplicationCommands commands([&aboutBox] { aboutBox.show(); });
-    AppDelegate delegate(*desktop, commands);
+    AppDelegate delegate(*desktop, commands, translator);
     // "Will quit" is aboutToQuit, also reached on SIGTERM, SIGINT and SIGHUP.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::stopWatching);
     // The first turn of the event loop.

@@ -9,6 +9,7 @@
 #include "core/ports/SelectionReader.h"
 #include "core/ports/StatusItem.h"
 #include "core/ports/SystemLog.h"
+#include "core/ports/Translator.h"
 
 #include <functional>
 #include <memory>
@@ -20,9 +21,12 @@ namespace stamplet {
 // releases anywhere, the pointer and the selection. Decided once when the desktop is made.
 struct SelectionTooltipSupport {
     bool available = false;
-    std::string reason; // when not available: one line for the user that says what is missing
+    // When not available: one line for standard error that says what is missing, in English.
+    std::string reason;
     // What the session shows of the mouse, and so what ends a selection and hides the pill.
     TooltipSessionRules rules = TooltipSessionRules::x11();
+    // When not available: the reason in short, for the settings window, to be translated.
+    TranslatableText notice{nullptr, nullptr};
 };
 
 // One desktop session type (X11 today), handing out the port realisations that work in it. The
@@ -46,7 +50,8 @@ public:
     virtual SelectionTooltipSupport selectionTooltipSupport() const = 0;
 
     // While the selection tooltip waits for something the user sets up once (GNOME Shell's
-    // extension to enable), one short line that says what to do; empty otherwise. Unlike the
+    // extension to enable), one short line that says what to do, in the user's language; empty
+    // otherwise. Unlike the
     // support above, this changes while the program runs, and the handler is called when it may
     // have.
     virtual std::string selectionTooltipSetupHint() const { return {}; }

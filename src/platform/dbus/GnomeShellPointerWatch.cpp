@@ -1,5 +1,6 @@
 #include "platform/dbus/GnomeShellPointerWatch.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,12 +17,24 @@ const QString watchPath = QStringLiteral("/io/github/stamplet/PointerWatch");
 const QString watchInterface = QStringLiteral("io.github.stamplet.PointerWatch");
 constexpr int retryIntervalMs = 2000;
 
+//: %1 is the command that enables the extension, which the user may copy into a terminal
+const char* const enableHintText = QT_TRANSLATE_NOOP(
+    "GnomeShellPointerWatch", "The selection tooltip needs Stamplet's GNOME Shell extension: %1");
+
+QString enableCommand() {
+    return QStringLiteral("gnome-extensions enable %1")
+        .arg(QLatin1String(GnomeShellPointerWatch::extensionUuid));
+}
+
 } // namespace
 
 QString GnomeShellPointerWatch::enableHint() {
-    return QStringLiteral("The selection tooltip needs Stamplet's GNOME Shell extension: "
-                          "gnome-extensions enable %1")
-        .arg(QLatin1String(extensionUuid));
+    return QString::fromUtf8(enableHintText).arg(enableCommand());
+}
+
+QString GnomeShellPointerWatch::translatedEnableHint() {
+    return QCoreApplication::translate("GnomeShellPointerWatch", enableHintText)
+        .arg(enableCommand());
 }
 
 GnomeShellPointerWatch::GnomeShellPointerWatch(QDBusConnection bus, QObject* parent)

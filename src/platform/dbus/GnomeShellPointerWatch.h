@@ -31,8 +31,10 @@ class GnomeShellPointerWatch : public QObject, public MouseMonitor, public Point
     Q_OBJECT
 public:
     static constexpr const char* extensionUuid = "stamplet-pointer@stamplet.github.io";
-    // The one line that tells the user what to do while the extension is not enabled.
+    // The one line that tells the user what to do while the extension is not enabled: in
+    // English for standard error, and in the user's language for a window.
     static QString enableHint();
+    static QString translatedEnableHint();
 
     explicit GnomeShellPointerWatch(QDBusConnection bus = QDBusConnection::sessionBus(),
                                     QObject* parent = nullptr);

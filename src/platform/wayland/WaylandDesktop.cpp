@@ -120,20 +120,34 @@ SelectionTooltipSupport WaylandDesktop::selectionTooltipSupport() const {
         // The pill is today's window, which Xwayland places at layout coordinates.
         if (qtOnX11)
             return {true, {}, TooltipSessionRules::waylandWithoutButtons()};
-        return {false, "Stamplet: the selection tooltip shows its pill through Xwayland, which "
-                       "does not run; it stays off."};
+        return {.available = false,
+                .reason = "Stamplet: the selection tooltip shows its pill through Xwayland, "
+                          "which does not run; it stays off.",
+                .notice = STAMPLET_TRANSLATE_NOOP(
+                    "SelectionTooltipNotice",
+                    "The selection tooltip shows its pill through Xwayland, "
+                    "which does not run.")};
     }
     if (!selections_)
-        return {false, "Stamplet: this Wayland compositor offers no data-control and no X server "
-                       "runs, so copies made in other apps and selections are not seen; the tray "
-                       "and the settings work."};
+        return {.available = false,
+                .reason = "Stamplet: this Wayland compositor offers no data-control and no X "
+                          "server runs, so copies made in other apps and selections are not "
+                          "seen; the tray and the settings work.",
+                .notice = STAMPLET_TRANSLATE_NOOP(
+                    "SelectionTooltipNotice",
+                    "This Wayland compositor offers no data-control and no X "
+                    "server runs, so copies made in other apps and "
+                    "selections are not seen.")};
     // Without layer-shell (or the primary selection in data-control), only what Xwayland sees:
     // selections ended by a release in an X11 window.
     SelectionTooltipSupport support =
         xwayland_.selectionTooltipSupport(TooltipSessionRules::waylandThroughXwayland());
-    if (!support.available && !qtOnX11)
+    if (!support.available && !qtOnX11) {
         support.reason = "Stamplet: the selection tooltip needs Xwayland in a Wayland session; "
                          "it stays off.";
+        support.notice = STAMPLET_TRANSLATE_NOOP(
+            "SelectionTooltipNotice", "The selection tooltip needs Xwayland in a Wayland session.");
+    }
     return support;
 }
 

@@ -36,7 +36,7 @@ SelectionTooltipSupport X11Desktop::selectionTooltipSupport() const {
 
 std::string X11Desktop::selectionTooltipSetupHint() const {
     if (gnomeWatch_ && gnomeWatch_->extensionMissing())
-        return GnomeShellPointerWatch::enableHint().toStdString();
+        return GnomeShellPointerWatch::translatedEnableHint().toStdString();
     return {};
 }
 

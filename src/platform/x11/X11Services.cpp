@@ -15,8 +15,12 @@ bool X11Services::qtIsOnX11() {
 }
 
 SelectionTooltipSupport X11Services::unsupported() {
-    return {false, "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; "
-                   "it stays off."};
+    return {.available = false,
+            .reason = "Stamplet: the selection tooltip needs an X11 session with XInput 2.1; it "
+                      "stays off.",
+            .notice = STAMPLET_TRANSLATE_NOOP(
+                "SelectionTooltipNotice",
+                "The selection tooltip needs an X11 session with XInput 2.1.")};
 }
 
 SelectionTooltipSupport X11Services::selectionTooltipSupport(TooltipSessionRules rules) const {

@@ -192,5 +192,8 @@ class Extension {
 }
 
 function init() {
+    // Binds the gettext-domain of metadata.json to this extension's locale/ folder, so that the
+    // texts it shows through ExtensionUtils.gettext are in the user's language.
+    imports.misc.extensionUtils.initTranslations();
     return new Extension();
 }

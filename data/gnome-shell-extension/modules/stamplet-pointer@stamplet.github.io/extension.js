@@ -1,7 +1,8 @@
 // Stamplet Pointer: tells a running Stamplet of left-button presses and releases and of the
 // pointer position at each, over the session bus. The form for GNOME Shell 45 and later, which
 // loads extensions as ES modules; ../../legacy holds the same extension for GNOME Shell 43 and 44.
-// The two differ only in how they import and how the shell starts them.
+// The two differ only in how they import and how the shell starts them. Texts it shows go through
+// the gettext of extension.js, whose domain (metadata.json) the shell binds to locale/ at load.
 //
 // In a Wayland session no client learns of clicks in other clients' windows, so Stamplet cannot
 // tell when a mouse selection ends. The shell sees every event, but the events that go to
