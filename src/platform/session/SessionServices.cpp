@@ -4,7 +4,6 @@
 
 #include <QDBusConnection>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <cstdio>
 #include <utility>
 
@@ -16,13 +15,6 @@ SessionServices::SessionServices(TrayIconFactory makeTrayIcon, FreedesktopNotifi
 SessionServices::~SessionServices() = default;
 
 std::unique_ptr<StatusItem> SessionServices::makeStatusItem() {
-    // Qt settles on its own D-Bus tray for the whole run the first time it is asked about the
-    // tray while a StatusNotifierWatcher is up, and a later fall-back to XEmbed would then show
-    // nothing; so ask only when the D-Bus item is not going to be used.
-    if (!AdaptiveStatusItem::statusNotifierWatcherIsRunning(QDBusConnection::sessionBus()) &&
-        !QSystemTrayIcon::isSystemTrayAvailable())
-        std::fprintf(stderr, "stamplet: no system tray is running yet; the icon appears as "
-                             "soon as one starts.\n");
     // The top bar's item where Stamplet's GNOME Shell extension takes it, a StatusNotifierItem
     // with the title as a text label where a panel runs a watcher, the fallback icon otherwise;
     // the item follows the hosts while the program runs.
