@@ -111,9 +111,9 @@ install(DIRECTORY "${STAMPLET_GNOME_EXTENSION_DIR}"
 # Both forms' metadata, the form chosen here against the installed shell, and each form run by
 # GJS against a stand-in for the shell (skipped without gjs, jq or dbus-daemon).
 if(BUILD_TESTING AND STAMPLET_BUILD_TESTS)
-    add_test(NAME extension.test_pointer_extension
-        COMMAND bash "${PROJECT_SOURCE_DIR}/tests/gnome-extension/test_pointer_extension.sh")
-    set_tests_properties(extension.test_pointer_extension PROPERTIES
+    add_test(NAME extension.test_extension
+        COMMAND bash "${PROJECT_SOURCE_DIR}/tests/gnome-extension/test_extension.sh")
+    set_tests_properties(extension.test_extension PROPERTIES
         LABELS unit
         TIMEOUT 180
         SKIP_RETURN_CODE 77

@@ -17,6 +17,18 @@ prepare_gnome_shell "$STAMPLET_EXTENSION_UUID"
 settings_window_is_open() {
     [ -n "$(xdotool search --onlyvisible --name '^Stamplet Settings$' 2>/dev/null)" ]
 }
+launch_at_login_checked() {
+    [ "$(menu_item_line "Launch at login" | cut -d' ' -f6)" = checked ]
+}
+stamplet_ended() {
+    ! kill -0 "$STAMPLET_PID" 2>/dev/null
+}
+stamplet_item_gone() {
+    ! stamplet_item_shown
+}
+one_notification() {
+    (($(notifications_from_stamplet) == 1))
+}
 
 # The shell and Stamplet start together, ten times over, with Stamplet 0 to 0.9 s after the
 # shell: every time its item reaches the bar and draws the label of a copy.
@@ -66,7 +78,7 @@ for entry in 2023-11-14T22:15:20Z "Kind: Unix seconds" "Launch at login" "Settin
     "About Stamplet"; do
     menu_shows "$entry" || fail "the menu has no '$entry': $(grep '^menu-item' "$PANEL_REPORT")"
 done
-[ "$(menu_item_line "Launch at login" | cut -d' ' -f6)" = - ] ||
+! launch_at_login_checked ||
     fail "Launch at login is checked although no autostart entry exists"
 choose_top_bar_menu_item "Settings…"
 wait_for 20 settings_window_is_open || fail "Settings… opened no window"
@@ -78,21 +90,21 @@ choose_top_bar_menu_item "Launch at login"
 wait_for 10 test -e "$XDG_CONFIG_HOME/autostart/stamplet.desktop" ||
     fail "Launch at login wrote no autostart entry"
 click_stamplet 3
-wait_for 10 eval '[ "$(menu_item_line "Launch at login" | cut -d" " -f6)" = checked ]' ||
+wait_for 10 launch_at_login_checked ||
     fail "Launch at login shows no check mark after being turned on"
 
 choose_top_bar_menu_item "Quit Stamplet"
-wait_for 20 eval '! kill -0 "$STAMPLET_PID" 2>/dev/null' || fail "Quit Stamplet did not end Stamplet"
+wait_for 20 stamplet_ended || fail "Quit Stamplet did not end Stamplet"
 status=0
 wait "$STAMPLET_PID" || status=$?
 ((status == 0)) || fail "Quit Stamplet ended Stamplet with status $status"
-wait_for 10 eval '! stamplet_item_shown' || fail "the item stayed after Stamplet quit"
+wait_for 10 stamplet_item_gone || fail "the item stayed after Stamplet quit"
 
 # Neither the extension nor any other host: one notification per session, however often
 # Stamplet starts; the line on standard error each time.
 gnome-extensions disable "$STAMPLET_EXTENSION_UUID"
 start_stamplet
-wait_for 40 eval '(($(notifications_from_stamplet) == 1))' ||
+wait_for 40 one_notification ||
     fail "no notification that nothing shows Stamplet: $(grep '^notification' "$PANEL_REPORT")"
 grep -q "gnome-extensions enable $STAMPLET_EXTENSION_UUID" "$PANEL_REPORT" ||
     fail "the notification does not name the command: $(grep '^notification' "$PANEL_REPORT")"
@@ -101,7 +113,7 @@ wait "$STAMPLET_PID" 2>/dev/null || true
 start_stamplet
 wait_for 40 grep -q 'no panel shows the tray item' "$E2E_TMP/stamplet.err" ||
     fail "the second run did not see that nothing shows it"
-(($(notifications_from_stamplet) == 1)) ||
+one_notification ||
     fail "the notification came again in the same session: $(grep '^notification' "$PANEL_REPORT")"
 
 # The extension enabled: the item appears, with its state.
