@@ -93,6 +93,35 @@ click_stamplet 3
 wait_for 10 launch_at_login_checked ||
     fail "Launch at login shows no check mark after being turned on"
 
+# From the keyboard, as GNOME's own indicators: Ctrl+Alt+Tab to the top bar, the arrow keys to
+# the item, Enter opens the menu, Down and Enter choose its first entry, the value, which copies.
+xdotool key Escape
+menu_closed() { ! menu_shows "Quit Stamplet"; }
+wait_for 10 menu_closed || fail "Escape did not close the menu"
+copy_text 1700000240
+wait_for 10 stamplet_label_is " 2023-11-14T22:17:20Z" || fail "the label did not follow a copy"
+focused() { grep -m1 '^focus ' "$PANEL_REPORT" || true; }
+focus_moved_from() { [ "$(focused)" != "$1" ]; }
+# Right, one item at a time, from the first item of the top bar.
+focus_stamplet_by_keyboard() {
+    local step before
+    xdotool key ctrl+alt+Tab
+    wait_for 10 focus_moved_from "" || return 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        [ "$(focused)" = "focus stamplet" ] && return 0
+        before=$(focused)
+        xdotool key Right
+        wait_for 2 focus_moved_from "$before" || return 1
+    done
+    return 1
+}
+focus_stamplet_by_keyboard || fail "the keyboard did not reach the item: $(focused)"
+xdotool key Return
+wait_for 10 menu_shows "Quit Stamplet" || fail "Enter on the item opened no menu"
+xdotool key Down Return
+wait_for 20 clipboard_is 2023-11-14T22:17:20Z || fail "choosing the value with the keyboard did not copy"
+click_stamplet 3
+wait_for 10 menu_shows "Quit Stamplet" || fail "the menu did not open again"
 choose_top_bar_menu_item "Quit Stamplet"
 wait_for 20 stamplet_ended || fail "Quit Stamplet did not end Stamplet"
 status=0

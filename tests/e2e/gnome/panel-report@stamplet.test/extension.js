@@ -10,6 +10,7 @@
 //   menu-item <x> <y> <width> <height> <checked|-> <text>        (each item of an open menu of
 //                                                                  the right box, top down)
 //   notification <app> | <title> | <body, on one line>           (each in the message tray)
+//   focus <key in the status area>                  (the top bar item with the keyboard focus)
 // The file is replaced whole (written aside, then renamed) whenever its content changes.
 /* exported init */
 const { GLib, Gio, St } = imports.gi;
@@ -91,6 +92,11 @@ class PanelReport {
         for (const button of Object.values(Main.panel.statusArea)) {
             if (button && button.menu && button.menu.isOpen)
                 this._menuLines(button.menu, lines);
+        }
+        const focused = global.stage.get_key_focus();
+        for (const [key, button] of Object.entries(Main.panel.statusArea)) {
+            if (button && focused && (focused === button || button.contains(focused)))
+                lines.push(`focus ${key}`);
         }
         for (const source of Main.messageTray.getSources()) {
             for (const notification of source.notifications) {
