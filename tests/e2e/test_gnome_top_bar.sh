@@ -104,10 +104,10 @@ focused() { grep -m1 '^focus ' "$PANEL_REPORT" || true; }
 focus_moved_from() { [ "$(focused)" != "$1" ]; }
 # Right, one item at a time, from the first item of the top bar.
 focus_stamplet_by_keyboard() {
-    local step before
+    local before _
     xdotool key ctrl+alt+Tab
     wait_for 10 focus_moved_from "" || return 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
         [ "$(focused)" = "focus stamplet" ] && return 0
         before=$(focused)
         xdotool key Right
