@@ -1,8 +1,12 @@
-# The companion GNOME Shell extension that tells Stamplet of mouse presses and releases in a GNOME
-# Wayland session. It comes in two forms with the same UUID, and a shell loads only one of them:
+# Stamplet's GNOME Shell extension: Stamplet's item in the top bar, and the mouse presses and
+# releases in a GNOME Wayland session. It comes in two forms with the same UUID, and a shell loads
+# only one of them; both are made here, into the build tree, from one body:
 #
-#   data/gnome-shell-extension/legacy/    GNOME Shell 43 and 44 (`imports.*`, `init()`)
-#   data/gnome-shell-extension/modules/   GNOME Shell 45 and later (ES modules)
+#   gnome-shell-extension/legacy/<uuid>/    GNOME Shell 43 and 44 (`imports.*`, `init()`)
+#   gnome-shell-extension/modules/<uuid>/   GNOME Shell 45 and later (ES modules)
+#
+# each an extension.js joined from data/gnome-shell-extension/<form>-head.js, body.js and
+# <form>-tail.js, and a metadata.json from metadata.json.in with the form's shell versions.
 #
 # STAMPLET_GNOME_SHELL_EXTENSION picks the one to install: `legacy`, `modules`, or `auto` (the
 # default), which goes by the GNOME Shell the package is built for: the installed `gnome-shell`,
@@ -66,8 +70,38 @@ elseif(NOT STAMPLET_GNOME_EXTENSION_FORM MATCHES "^(legacy|modules)$")
                         "not '${STAMPLET_GNOME_SHELL_EXTENSION}'")
 endif()
 
+set(STAMPLET_GNOME_EXTENSION_SOURCE "${PROJECT_SOURCE_DIR}/data/gnome-shell-extension")
+set(STAMPLET_GNOME_EXTENSION_FORMS "${PROJECT_BINARY_DIR}/gnome-shell-extension")
+
+# Writes one form into the build tree, at configure time; a change of any of its parts configures
+# again, so the forms in the tree always follow the sources.
+function(stamplet_make_gnome_extension_form form shell_versions)
+    set(parts
+        "${STAMPLET_GNOME_EXTENSION_SOURCE}/${form}-head.js"
+        "${STAMPLET_GNOME_EXTENSION_SOURCE}/body.js"
+        "${STAMPLET_GNOME_EXTENSION_SOURCE}/${form}-tail.js")
+    set(dir "${STAMPLET_GNOME_EXTENSION_FORMS}/${form}/${STAMPLET_GNOME_EXTENSION_UUID}")
+    set(joined "")
+    foreach(part IN LISTS parts)
+        file(READ "${part}" text)
+        string(APPEND joined "${text}")
+    endforeach()
+    # Written aside and copied only when different, so that an unchanged form keeps its time.
+    file(WRITE "${dir}/extension.js.new" "${joined}")
+    file(COPY_FILE "${dir}/extension.js.new" "${dir}/extension.js" ONLY_IF_DIFFERENT)
+    file(REMOVE "${dir}/extension.js.new")
+    set(SHELL_VERSIONS "${shell_versions}")
+    configure_file("${STAMPLET_GNOME_EXTENSION_SOURCE}/metadata.json.in" "${dir}/metadata.json"
+        @ONLY)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${parts})
+endfunction()
+
+stamplet_make_gnome_extension_form(legacy [["43", "44"]])
+stamplet_make_gnome_extension_form(modules [["45", "46", "47", "48", "49"]])
+
 set(STAMPLET_GNOME_EXTENSION_DIR
-    "${PROJECT_SOURCE_DIR}/data/gnome-shell-extension/${STAMPLET_GNOME_EXTENSION_FORM}/${STAMPLET_GNOME_EXTENSION_UUID}")
+    "${STAMPLET_GNOME_EXTENSION_FORMS}/${STAMPLET_GNOME_EXTENSION_FORM}/${STAMPLET_GNOME_EXTENSION_UUID}")
 
 # Installed for every user of the machine; each user enables it once with
 # `gnome-extensions enable stamplet-pointer@stamplet.github.io`.
@@ -102,11 +136,11 @@ install(DIRECTORY "${STAMPLET_GNOME_EXTENSION_LOCALE}"
 # Both forms' metadata, the form chosen here against the installed shell, and each form run by
 # GJS against a stand-in for the shell (skipped without gjs, jq or dbus-daemon).
 if(BUILD_TESTING AND STAMPLET_BUILD_TESTS)
-    add_test(NAME extension.test_pointer_extension
-        COMMAND bash "${PROJECT_SOURCE_DIR}/tests/gnome-extension/test_pointer_extension.sh")
-    set_tests_properties(extension.test_pointer_extension PROPERTIES
+    add_test(NAME extension.test_extension
+        COMMAND bash "${PROJECT_SOURCE_DIR}/tests/gnome-extension/test_extension.sh")
+    set_tests_properties(extension.test_extension PROPERTIES
         LABELS unit
         TIMEOUT 180
         SKIP_RETURN_CODE 77
-        ENVIRONMENT "STAMPLET_SOURCE_DIR=${PROJECT_SOURCE_DIR};STAMPLET_GNOME_EXTENSION_FORM=${STAMPLET_GNOME_EXTENSION_FORM}")
+        ENVIRONMENT "STAMPLET_SOURCE_DIR=${PROJECT_SOURCE_DIR};STAMPLET_GNOME_EXTENSION_FORMS=${STAMPLET_GNOME_EXTENSION_FORMS};STAMPLET_GNOME_EXTENSION_FORM=${STAMPLET_GNOME_EXTENSION_FORM}")
 endif()

@@ -1,6 +1,6 @@
 # Refreshes the GNOME Shell extension's gettext catalogues from its sources (cmake -P; run by the
 # update_translations target): the texts marked with _(), ngettext() and pgettext() in both
-# forms of extension.js, merged into data/gnome-shell-extension/po/<language>.po, new ones
+# parts of the extension (body.js and the heads and tails of its two forms), merged into data/gnome-shell-extension/po/<language>.po, new ones
 # untranslated and those the sources dropped removed. A language without a file gets one.
 #
 #   -DSOURCE_DIR=<repository> -DWORK_DIR=<scratch folder> -DLANGUAGES=de;fr
@@ -8,7 +8,7 @@ foreach(tool xgettext msgmerge msgattrib msginit)
     find_program(STAMPLET_${tool} ${tool} REQUIRED)
 endforeach()
 set(extensions "${SOURCE_DIR}/data/gnome-shell-extension")
-file(GLOB sources "${extensions}/*/*/extension.js")
+file(GLOB sources "${extensions}/*.js")
 set(template "${WORK_DIR}/stamplet-pointer.pot")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 execute_process(

@@ -273,6 +273,27 @@
     </message>
 </context>
 <context>
+    <name>stamplet::FreedesktopNotifier</name>
+    <message>
+        <source>Stamplet is running, but no panel shows it</source>
+        <translation>Stamplet läuft, aber keine Leiste zeigt es an</translation>
+    </message>
+    <message>
+        <source>Stamplet shows its item in a panel&apos;s system tray. It appears as soon as a panel with a system tray runs.</source>
+        <translation>Stamplet zeigt sein Symbol im Systembereich einer Leiste. Es erscheint, sobald eine Leiste mit Systembereich läuft.</translation>
+    </message>
+    <message>
+        <source>Stamplet shows its item in GNOME&apos;s top bar through its GNOME Shell extension. Turn it on with this command:
+%1</source>
+        <translation>Stamplet zeigt sein Symbol über seine GNOME-Shell-Erweiterung in der oberen Leiste von GNOME. Schalten Sie sie mit diesem Befehl ein:
+%1</translation>
+    </message>
+    <message>
+        <source>The first time, log out and back in afterwards, so that GNOME Shell loads the extension.</source>
+        <translation>Melden Sie sich beim ersten Mal danach ab und wieder an, damit GNOME Shell die Erweiterung lädt.</translation>
+    </message>
+</context>
+<context>
     <name>stamplet::SettingsWindowController</name>
     <message>
         <source>Stamplet Settings</source>

@@ -273,6 +273,27 @@
     </message>
 </context>
 <context>
+    <name>stamplet::FreedesktopNotifier</name>
+    <message>
+        <source>Stamplet is running, but no panel shows it</source>
+        <translation>Stamplet est lancé, mais aucun panneau ne l&apos;affiche</translation>
+    </message>
+    <message>
+        <source>Stamplet shows its item in a panel&apos;s system tray. It appears as soon as a panel with a system tray runs.</source>
+        <translation>Stamplet affiche son icône dans la zone de notification d&apos;un panneau. Elle apparaît dès qu&apos;un panneau avec une zone de notification est lancé.</translation>
+    </message>
+    <message>
+        <source>Stamplet shows its item in GNOME&apos;s top bar through its GNOME Shell extension. Turn it on with this command:
+%1</source>
+        <translation>Stamplet affiche son icône dans la barre supérieure de GNOME grâce à son extension GNOME Shell. Activez-la avec cette commande&#xa0;:
+%1</translation>
+    </message>
+    <message>
+        <source>The first time, log out and back in afterwards, so that GNOME Shell loads the extension.</source>
+        <translation>La première fois, déconnectez-vous puis reconnectez-vous ensuite pour que GNOME Shell charge l&apos;extension.</translation>
+    </message>
+</context>
+<context>
     <name>stamplet::SettingsWindowController</name>
     <message>
         <source>Stamplet Settings</source>

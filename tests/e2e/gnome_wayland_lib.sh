@@ -7,7 +7,9 @@
 # Its Wayland clients reach it through WAYLAND_DISPLAY; its own Xwayland is found from the
 # files it writes (its Xauthority under XDG_RUNTIME_DIR, the display number on the server's
 # command line), and `on_xwayland` runs a command there. Stamplet's extension comes from the
-# source tree and is enabled through gsettings in the test's HOME.
+# build tree, as the build made it, with the test-only report of what the top bar draws
+# (gnome/panel-report@stamplet.test, written to $PANEL_REPORT), both enabled through gsettings in
+# the test's HOME.
 
 GNOME_EXTENSION_UUID=stamplet-pointer@stamplet.github.io
 
@@ -43,16 +45,20 @@ CONF
     E2E_PIDS+=("$(sed -n 2p <<<"$out")")
 }
 
-# install_stamplet_extension: puts the extension of the source tree, in the form this GNOME Shell
-# loads (ES modules from 45 on), where GNOME Shell looks for the user's extensions and enables it.
+# install_stamplet_extension: puts the extension the build made, in the form this GNOME Shell
+# loads (ES modules from 45 on), and the report, where GNOME Shell looks for the user's
+# extensions, and enables both.
 install_stamplet_extension() {
     local dir="$XDG_DATA_HOME/gnome-shell/extensions" form=legacy major
     major=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
     [ "${major:-0}" -ge 45 ] && form=modules
     mkdir -p "$dir"
-    cp -r "$STAMPLET_SOURCE_DIR/data/gnome-shell-extension/$form/$GNOME_EXTENSION_UUID" "$dir/"
+    cp -r "${STAMPLET_BUILD_DIR:?}/gnome-shell-extension/$form/$GNOME_EXTENSION_UUID" "$dir/"
+    cp -r "$(dirname "${BASH_SOURCE[0]}")/gnome/panel-report@stamplet.test" "$dir/"
+    export PANEL_REPORT="$E2E_TMP/panel-report.txt"
     [ "${#E2E_AS_USER[@]}" -eq 0 ] || chown -R --reference="$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
-    "${E2E_AS_USER[@]}" gsettings set org.gnome.shell enabled-extensions "['$GNOME_EXTENSION_UUID']"
+    "${E2E_AS_USER[@]}" gsettings set org.gnome.shell enabled-extensions \
+        "['$GNOME_EXTENSION_UUID', 'panel-report@stamplet.test']"
 }
 
 # start_nested_gnome: Xvfb, the two buses, and GNOME Shell as a nested Wayland compositor with
@@ -65,7 +71,7 @@ start_nested_gnome() {
     start_user_session_bus
     install_stamplet_extension
     env -u WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
-        "${E2E_AS_USER[@]}" gnome-shell --nested --wayland >"$E2E_TMP/gnome-shell.log" 2>&1 &
+        STAMPLET_PANEL_REPORT="$PANEL_REPORT" "${E2E_AS_USER[@]}" gnome-shell --nested --wayland >"$E2E_TMP/gnome-shell.log" 2>&1 &
     GNOME_SHELL_PID=$!
     E2E_PIDS+=("$GNOME_SHELL_PID")
     wait_for 60 test -S "$XDG_RUNTIME_DIR/wayland-0" ||
@@ -128,12 +134,13 @@ gnome_click() {
 }
 
 # start_gnome_foot_and_stamplet: foot filling GNOME's output, its first row the timestamp
-# 1700000000 and then a word of prose, and Stamplet on GNOME Shell's Xwayland, told that the
-# session is GNOME on Wayland.
+# 1700000000 and then a word of prose (FOOT_PID names it), and Stamplet on GNOME Shell's
+# Xwayland, told that the session is GNOME on Wayland.
 start_gnome_foot_and_stamplet() {
     "${E2E_AS_USER[@]}" env -u DISPLAY foot --fullscreen -o pad=0x0 -o font=monospace:size=12 \
         sh -c "printf '1700000000 prose'; exec sleep 600" >"$E2E_TMP/foot.log" 2>&1 &
-    E2E_PIDS+=($!)
+    FOOT_PID=$!
+    E2E_PIDS+=("$FOOT_PID")
     DISPLAY=$XWAYLAND_DISPLAY XAUTHORITY=$XWAYLAND_AUTH XDG_SESSION_TYPE=wayland \
         XDG_CURRENT_DESKTOP=GNOME start_stamplet
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Stamplet in a real GNOME Shell top bar with the AppIndicator extension: the item survives
 # being started together with the shell, as it is from the autostart entry at login, and its
-# label and clicks work as the user meets them. What the bar draws is read from the shell.
+# label and clicks work as the user meets them. With Stamplet's own extension enabled as well,
+# the top bar shows exactly one item, Stamplet's own; disabling that extension moves the item to
+# the AppIndicator extension within 3 s, and enabling it brings it back. What the bar draws is
+# read from the shell.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/gnome/gnome_top_bar_lib.sh"
 
@@ -64,4 +67,32 @@ copy_text 1700000120
 wait_for 10 top_bar_label_is " 2023-11-14T22:15:20Z" || fail "the label did not follow a copy"
 click_indicator 2
 wait_for 20 clipboard_is 2023-11-14T22:15:20Z || fail "a middle click on the label did not copy"
+
+# Stamplet's own extension as well: one item, Stamplet's own; the AppIndicator extension lets
+# go of the StatusNotifierItem, which left the bus.
+appindicator_items() { grep -c '^indicator ' "$PANEL_REPORT" || true; }
+only_our_own_item() { stamplet_item_shown && (($(appindicator_items) == 0)); }
+gnome-extensions enable "$STAMPLET_EXTENSION_UUID"
+wait_for 10 only_our_own_item || fail "not Stamplet's own item alone: $(cat "$PANEL_REPORT")"
+wait_for 10 stamplet_label_is " 2023-11-14T22:15:20Z" || fail "the item did not keep its label"
+copy_text 1700000180
+wait_for 10 stamplet_label_is " 2023-11-14T22:16:20Z" || fail "the item did not follow a copy"
+
+# Disabled: the item moves to the AppIndicator extension, with its label.
+moved_to_appindicator() {
+    ! stamplet_item_shown && watcher_lists_stamplet &&
+        top_bar_label_is " 2023-11-14T22:16:20Z" && (($(appindicator_items) == 1))
+}
+disabled_at=$(now_ms)
+gnome-extensions disable "$STAMPLET_EXTENSION_UUID"
+wait_for 20 moved_to_appindicator ||
+    fail "the item did not move to the AppIndicator extension: $(cat "$PANEL_REPORT")"
+moved_after=$(($(now_ms) - disabled_at))
+echo "moved to the AppIndicator extension after $moved_after ms"
+((moved_after <= 3000)) || fail "the move took $moved_after ms"
+
+# Enabled again: back, one item.
+gnome-extensions enable "$STAMPLET_EXTENSION_UUID"
+wait_for 10 only_our_own_item || fail "the item did not come back alone: $(cat "$PANEL_REPORT")"
+wait_for 10 stamplet_label_is " 2023-11-14T22:16:20Z" || fail "the item came back without its label"
 echo "PASS"

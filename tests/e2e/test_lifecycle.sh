@@ -14,9 +14,13 @@ grep -q "X11" "$E2E_TMP/nodisplay.err" || fail "the no-display message does not 
 
 start_xvfb
 
-# No tray yet: one notice, and the icon appears as soon as a tray starts.
+# No tray yet: one notice once nothing has shown the item for 10 s, and the icon appears as soon
+# as a tray starts.
 start_stamplet
-wait_for 20 grep -q "no system tray" "$E2E_TMP/stamplet.err" || fail "no notice about the missing tray"
+wait_for 40 grep -q "no panel shows the tray item" "$E2E_TMP/stamplet.err" ||
+    fail "no notice about the missing tray"
+[ "$(grep -c "no panel shows the tray item" "$E2E_TMP/stamplet.err")" = 1 ] ||
+    fail "the notice came more than once: $(cat "$E2E_TMP/stamplet.err")"
 start_tray
 wait_for_tray_icon
 

@@ -1,6 +1,16 @@
-// GNOME Shell's base class of ES-module extensions, as far as the pointer extension needs it.
+// GNOME Shell's base class of ES-module extensions, and the legacy form's ExtensionUtils, as far
+// as the extension needs them; texts come back untranslated.
 export class Extension {
     constructor(metadata) {
         this.metadata = metadata;
     }
+
+    gettext(text) {
+        return text;
+    }
 }
+
+export const extensionUtils = {
+    initTranslations() {},
+    gettext: text => text,
+};

@@ -4,13 +4,14 @@
 // reach the subscriber alone, and disabling tells it so and takes the object off the bus.
 //
 // Usage: gjs -m run_pointer_extension.js legacy|modules EXTENSION_DIR
-// EXTENSION_DIR holds extension.js; for `modules` with its Clutter and Extension imports pointed
-// at clutter-stub.js and extension-stub.js next to it.
+// EXTENSION_DIR holds extension.js; for `modules` with its shell imports pointed at the stand-ins
+// next to this file (load_extension.js).
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
 import System from 'system';
 
 import Clutter from './clutter-stub.js';
+import {loadExtension} from './load_extension.js';
 
 const [form, dir] = System.programArgs;
 const PATH = '/io/github/stamplet/PointerWatch';
@@ -81,32 +82,6 @@ function buttonEvent(type, button, x, y) {
     return {type: () => type, get_button: () => button, get_coords: () => [x, y]};
 }
 
-let translationsBound = null;
-
-async function loadExtension() {
-    const metadata = JSON.parse(new TextDecoder().decode(
-        GLib.file_get_contents(`${dir}/metadata.json`)[1]));
-    if (form === 'modules') {
-        const module = await import(`file://${dir}/extension.js`);
-        return new module.default(metadata);
-    }
-    // The legacy form is a script that GNOME Shell 43 runs with its own `imports`; of the shell's
-    // helpers it uses only the binding of its translations, which takes the metadata's domain.
-    const source = new TextDecoder().decode(GLib.file_get_contents(`${dir}/extension.js`)[1]);
-    const extensionUtils = {
-        initTranslations(domain) {
-            translationsBound = domain ?? metadata['gettext-domain'];
-        },
-    };
-    // eslint-disable-next-line no-new-func
-    const init = new Function('imports', `${source}\nreturn init;`)(
-        {gi: {Clutter, Gio, GLib}, misc: {extensionUtils}});
-    const extension = init(metadata);
-    check(translationsBound === 'stamplet-pointer@stamplet.github.io',
-        `init() bound the translations of ${translationsBound}, not of the metadata's domain`);
-    return extension;
-}
-
 function connect() {
     return Gio.DBusConnection.new_for_address_sync(
         Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, null),
@@ -148,7 +123,7 @@ class Client {
 }
 
 const watching = () => monitor.watches.size > 0;
-const extension = await loadExtension();
+const extension = await loadExtension(form, dir);
 extension.enable();
 const subscriber = new Client();
 const bystander = new Client();

@@ -60,11 +60,11 @@ if command -v xgettext >/dev/null && command -v msgmerge >/dev/null; then
     xgettext --from-code=UTF-8 --language=JavaScript --force-po --omit-header \
         --keyword=_ --keyword=N_ --keyword=gettext --keyword=ngettext:1,2 \
         --keyword=pgettext:1c,2 --keyword=npgettext:1c,2,3 \
-        -o "$work/extension.pot" "$extension_dir"/*/*/extension.js
+        -o "$work/extension.pot" "$extension_dir"/*.js
     for language in "${languages[@]}"; do
         po="$extension_dir/po/$language.po"
         [ -f "$po" ] || {
-            fail "no data/gnome-shell-extension/po/$language.po (scripts/update-extension-po.sh)"
+            fail "no data/gnome-shell-extension/po/$language.po (build the update_translations target)"
             continue
         }
         msgfmt --check --output-file=/dev/null "$po" || fail "po/$language.po does not compile"

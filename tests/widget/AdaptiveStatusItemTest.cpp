@@ -3,6 +3,7 @@
 #include "FakeStatusItem.h"
 #include "PrivateSessionBus.h"
 #include "core/EnglishTranslator.h"
+#include "platform/qt/QtScheduler.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
@@ -93,10 +94,17 @@ class AdaptiveStatusItemTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(bus.isRunning()) << "dbus-daemon did not start"; }
 
+    // The item watches on `connection`; each StatusNotifierItem gets a connection of its own,
+    // the last one kept in itemConnection.
     std::unique_ptr<AdaptiveStatusItem> makeItem(QDBusConnection connection,
                                                  std::chrono::milliseconds fallbackDelay = 50ms) {
         return std::make_unique<AdaptiveStatusItem>(
-            connection,
+            AdaptiveStatusItem::Buses{connection,
+                                      [this] {
+                                          itemConnection = bus.connect();
+                                          return itemConnection;
+                                      }},
+            scheduler,
             [this] {
                 auto icon = std::make_unique<TrackedTrayIcon>(trayIconsAlive);
                 lastTrayIcon = icon.get();
@@ -125,6 +133,9 @@ protected:
     }
 
     testing::PrivateSessionBus bus;
+    QObject timerContext;
+    QtScheduler scheduler{&timerContext};
+    QDBusConnection itemConnection{QString()};
     int trayIconsAlive = 0;
     TrackedTrayIcon* lastTrayIcon = nullptr;
 };
@@ -172,15 +183,15 @@ TEST_F(AdaptiveStatusItemTest, MovesToAPanelThatAppearsLaterWithTitleMenuAndChec
     EXPECT_EQ(clicks, std::vector<ClickKind>{ClickKind::Left});
 }
 
-// The item registers by its object path under the connection's own unique name, and owns no
-// bus name of its own that a panel could watch.
+// The item registers by its object path under its connection's unique name, and owns no bus
+// name of its own that a panel could watch.
 TEST_F(AdaptiveStatusItemTest, RegistersByObjectPathUnderTheConnectionsUniqueName) {
     Panel panel(bus);
     QDBusConnection connection = bus.connect();
     auto item = makeItem(connection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.registered().size() == 1; }, 5000));
     EXPECT_EQ(panel.named().front(), QStringLiteral("/StatusNotifierItem"));
-    EXPECT_EQ(panel.registered().front(), connection.baseService());
+    EXPECT_EQ(panel.registered().front(), itemConnection.baseService());
     const QStringList names = panel.connection().interface()->registeredServiceNames().value();
     EXPECT_FALSE(std::any_of(names.cbegin(), names.cend(), [](const QString& name) {
         return name.startsWith(QStringLiteral("org.kde.StatusNotifierItem"));
@@ -195,11 +206,11 @@ TEST_F(AdaptiveStatusItemTest, ADroppedItemRegistersAgain) {
     auto item = makeItem(connection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.registered().size() == 1; }, 5000));
 
-    panel.drop(connection.baseService() + QStringLiteral("0@/StatusNotifierItem"));
+    panel.drop(itemConnection.baseService() + QStringLiteral("0@/StatusNotifierItem"));
     QTest::qWait(800);
     EXPECT_EQ(panel.registered().size(), 1);
 
-    panel.drop(connection.baseService() + QStringLiteral("@/StatusNotifierItem"));
+    panel.drop(itemConnection.baseService() + QStringLiteral("@/StatusNotifierItem"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.registered().size() == 2; }, 5000));
     EXPECT_TRUE(item->usesStatusNotifier());
 }

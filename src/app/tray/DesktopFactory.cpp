@@ -23,14 +23,18 @@ bool isWaylandSession() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+bool isGnomeSession() {
+    return qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME");
+}
+
 bool isGnomeWaylandSession() {
-    return isWaylandSession() && qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME");
+    return isWaylandSession() && isGnomeSession();
 }
 
 // An X server in a Wayland session is Xwayland, which sees no click in a native window; in GNOME
 // Shell our extension reports them instead.
 X11Desktop::Session x11Session() {
-    return {isWaylandSession(), isGnomeWaylandSession()};
+    return {isWaylandSession(), isGnomeWaylandSession(), isGnomeSession()};
 }
 
 } // namespace
@@ -95,7 +99,7 @@ std::unique_ptr<Desktop> DesktopFactory::make() const {
         return std::make_unique<X11Desktop>(x11Session());
     case Backend::Wayland:
 #ifdef STAMPLET_HAVE_WAYLAND
-        return std::make_unique<WaylandDesktop>();
+        return std::make_unique<WaylandDesktop>(isGnomeSession());
 #else
         break;
 #endif

@@ -32,6 +32,11 @@ struct MenuEntry {
     MenuAction action = MenuAction::None;
     bool checkable = false;
     bool checked = false;
+    // Added later, at the end, so that entries written as {separator, title, action, checkable,
+    // checked} keep their meaning.
+    bool enabled = true;
+    // A submenu's entries; the entry itself then only opens them.
+    std::vector<MenuEntry> children{};
 
     friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };

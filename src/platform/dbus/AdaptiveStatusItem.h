@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/StatusItemHostChoice.h"
+#include "core/ports/Scheduler.h"
 #include "core/ports/StatusItem.h"
 
 #include <QDBusConnection>
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,30 +16,48 @@ class QDBusServiceWatcher;
 
 namespace stamplet {
 
+class GnomeShellTopBarItem;
 class StatusNotifierItem;
 class StatusNotifierWatcherRegistration;
 
-// The tray item that fits the running panel: a StatusNotifierItem while a watcher owns
-// org.kde.StatusNotifierWatcher, otherwise the XEmbed tray icon. Unlike Qt, which decides once
-// at start, it follows the watcher: a panel that restarts gets the item registered again, and
-// one that appears or goes away later moves the item between the two realisations, with its
-// state, handlers, menu and check marks.
+// The tray item that fits the running desktop, one at a time: Stamplet's own item in GNOME
+// Shell's top bar while Stamplet's extension takes it, else a StatusNotifierItem while a watcher
+// owns org.kde.StatusNotifierWatcher, else the XEmbed tray icon (StatusItemHostChoice decides).
+// Unlike Qt, which decides once at start, it follows the hosts: a panel that restarts gets the
+// item registered again, and hosts that appear or go away later move the item between the
+// realisations, with its state, handlers, menu and check marks.
 class AdaptiveStatusItem : public QObject, public StatusItem {
     Q_OBJECT
 public:
     using TrayIconFactory = std::function<std::unique_ptr<StatusItem>()>;
 
-    // A restarting panel drops the watcher for a moment; the item waits this long before it
-    // falls back to the XEmbed tray.
+    struct Buses {
+        // Watches the hosts and serves the top-bar item.
+        QDBusConnection watch;
+        // A connection of its own for each StatusNotifierItem: closing it is how a watcher
+        // learns that the item is gone, when the item moves to the top bar.
+        std::function<QDBusConnection()> connectItem;
+    };
+
+    // A restarting panel or shell drops its host for a moment; the item waits this long before
+    // it falls back to the XEmbed tray.
     static constexpr std::chrono::milliseconds defaultFallbackDelay{3000};
 
     // Uses the session bus; without one the item is the XEmbed tray icon for good.
-    explicit AdaptiveStatusItem(TrayIconFactory makeTrayIcon, QObject* parent = nullptr);
-    AdaptiveStatusItem(QDBusConnection bus, TrayIconFactory makeTrayIcon,
+    AdaptiveStatusItem(Scheduler& scheduler, TrayIconFactory makeTrayIcon,
+                       QObject* parent = nullptr);
+    AdaptiveStatusItem(Buses buses, Scheduler& scheduler, TrayIconFactory makeTrayIcon,
                        std::chrono::milliseconds fallbackDelay, QObject* parent = nullptr);
     ~AdaptiveStatusItem() override;
 
-    bool usesStatusNotifier() const;
+    StatusItemHost host() const { return realised_; }
+    bool usesStatusNotifier() const { return statusNotifier_ != nullptr; }
+    bool usesTopBar() const { return realised_ == StatusItemHost::TopBarExtension; }
+    // Whether something shows the item now: the top bar or a watcher, or an XEmbed tray for the
+    // tray icon.
+    bool isShown() const;
+    // Called whenever the host or the hosts that are there may have changed.
+    void setHostHandler(std::function<void()> handler);
 
     // Whether a panel's watcher owns org.kde.StatusNotifierWatcher on the bus.
     static bool statusNotifierWatcherIsRunning(const QDBusConnection& bus);
@@ -50,12 +69,10 @@ public:
     void popUpMenu() override;
 
 private Q_SLOTS:
-    // The session bus is gone (the daemon ended): no panel can reach the D-Bus item any more.
+    // The session bus is gone (the daemon ended): no panel can reach the D-Bus items any more.
     void onBusLost();
 
 private:
-    enum class Realisation { StatusNotifier, TrayIcon };
-
     // Counts the calls into the current realisation that are still on the stack; it must not
     // be destroyed under them (a menu or a dialog may run a nested event loop).
     class CallGuard {
@@ -71,26 +88,33 @@ private:
 
     bool watcherIsRunning() const;
     void watchTheWatcher();
-    void onWatcherAppeared();
-    void onWatcherVanished();
-    void requestSwitch(Realisation target);
+    void requestSwitch(StatusItemHost target);
     void performPendingSwitch();
+    void useTopBar();
     void useStatusNotifier();
     void useTrayIcon();
-    void adopt(std::unique_ptr<StatusItem> item);
+    void dropStatusNotifier();
+    void adopt(StatusItem& item);
+    void hostsChanged();
+    StatusItem* current() const;
     Handlers forwardingHandlers();
 
-    QDBusConnection bus_;
+    Buses buses_;
     TrayIconFactory makeTrayIcon_;
     QDBusServiceWatcher* serviceWatcher_ = nullptr;
-    QTimer fallbackTimer_;
-    std::unique_ptr<StatusItem> current_;
-    StatusNotifierItem* statusNotifier_ = nullptr; // current_, when it is the D-Bus item
+    std::unique_ptr<GnomeShellTopBarItem> topBar_;
+    std::unique_ptr<StatusItemHostChoice> choice_;
+    // The realisation in use: the top bar item, or one of these two.
+    StatusItemHost realised_ = StatusItemHost::TrayIcon;
+    std::unique_ptr<StatusItem> fallback_;
+    StatusNotifierItem* statusNotifier_ = nullptr; // fallback_, when it is the D-Bus item
+    QDBusConnection statusNotifierBus_{QString()};
     // Keeps the panel showing statusNotifier_, for as long as it is the current realisation.
     std::unique_ptr<StatusNotifierWatcherRegistration> registration_;
-    std::optional<Realisation> pendingSwitch_;
+    std::optional<StatusItemHost> pendingSwitch_;
     int callsInProgress_ = 0;
     bool busLost_ = false;
+    std::function<void()> hostHandler_;
 
     // What the owner set, to give to the next realisation.
     TrayState state_;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/UnseenItemNotice.h"
 #include "core/ports/LoginItem.h"
 #include "core/ports/Scheduler.h"
 #include "core/ports/StatusItem.h"
 #include "core/ports/SystemLog.h"
+#include "platform/dbus/FreedesktopNotifier.h"
 #include "platform/posix/SyslogSystemLog.h"
 #include "platform/qt/QtScheduler.h"
+#include "platform/qt/RuntimeFileMark.h"
 #include "platform/qt/XdgAutostartLoginItem.h"
 
 #include <QObject>
@@ -21,9 +24,11 @@ class SessionServices {
 public:
     using TrayIconFactory = std::function<std::unique_ptr<StatusItem>()>;
 
-    // The tray item is a StatusNotifierItem where a panel watches for one; otherwise, and while
-    // none does, the icon that makeTrayIcon makes (the desktop knows which tray serves it).
-    explicit SessionServices(TrayIconFactory makeTrayIcon);
+    // The tray item is Stamplet's own in GNOME Shell's top bar where its extension takes it, a
+    // StatusNotifierItem where a panel watches for one; otherwise, and while none does, the icon
+    // that makeTrayIcon makes (the desktop knows which tray serves it). `session` says what the
+    // notice can tell the user to do when nothing shows the item.
+    SessionServices(TrayIconFactory makeTrayIcon, FreedesktopNotifier::Session session);
     ~SessionServices();
 
     SessionServices(const SessionServices&) = delete;
@@ -43,6 +48,9 @@ private:
     XdgAutostartLoginItem loginItem_;
     SyslogSystemLog log_;
     TrayIconFactory makeTrayIcon_;
+    FreedesktopNotifier notifier_;
+    RuntimeFileMark toldThisSession_{QStringLiteral("unseen-item-notified")};
+    std::unique_ptr<UnseenItemNotice> unseenNotice_;
 };
 
 } // namespace stamplet

@@ -15,9 +15,9 @@
 
 namespace stamplet {
 
-WaylandDesktop::WaylandDesktop()
+WaylandDesktop::WaylandDesktop(bool gnome)
     // Where no panel watches for a StatusNotifierItem, the XEmbed tray that Xwayland serves.
-    : services_([] { return std::make_unique<TrayIconStatusItem>(); }),
+    : services_([] { return std::make_unique<TrayIconStatusItem>(); }, {gnome, true}),
       selections_(
           std::make_unique<DataControlSelections>(services_.scheduler(), OfferTextRead::Limits{})) {
     // Without data-control, selectionTooltipSupport() says what will not work, in its one line.

@@ -37,7 +37,8 @@ class WaylandPrimarySelection;
 // the selections are watched again without a restart of this program.
 class WaylandDesktop : public Desktop {
 public:
-    WaylandDesktop();
+    // `gnome`: GNOME Shell, where Stamplet's extension shows the tray item.
+    explicit WaylandDesktop(bool gnome = false);
     ~WaylandDesktop() override;
 
     WaylandDesktop(const WaylandDesktop&) = delete;

@@ -7,7 +7,8 @@
 namespace stamplet {
 
 X11Desktop::X11Desktop(Session session)
-    : session_(session), services_([] { return std::make_unique<TrayIconStatusItem>(); }),
+    : session_(session), services_([] { return std::make_unique<TrayIconStatusItem>(); },
+                                   {session.gnome, session.underWayland}),
       gnomeWatch_(session.gnomeShellReportsPointer ? std::make_unique<GnomeShellPointerWatch>()
                                                    : nullptr) {}
 

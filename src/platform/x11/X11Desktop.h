@@ -22,6 +22,8 @@ public:
         // GNOME Shell on Wayland, whose extension of ours reports the buttons and the pointer
         // in every window.
         bool gnomeShellReportsPointer = false;
+        // GNOME Shell, on X11 or Wayland: Stamplet's extension shows the tray item there.
+        bool gnome = false;
     };
 
     explicit X11Desktop(Session session);

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Both forms of the GNOME Shell extension (legacy/ for GNOME Shell 43 and 44, modules/ for 45 and
-# later): their metadata, the form this build installs, and each form run by GJS outside the
-# shell against a stand-in for the shell's idle monitor, on a private session bus. The legacy
-# form also runs in a real GNOME Shell 43 in e2e.test_gnome_wayland_tooltip; no shell of 45 or
-# later can be run here, so this is what shows that the module form loads and behaves.
+# Both forms of the GNOME Shell extension as the build made them (legacy/ for GNOME Shell 43 and
+# 44, modules/ for 45 and later, in $STAMPLET_GNOME_EXTENSION_FORMS): their metadata, the form
+# this build installs, and each form run by GJS outside the shell on a private session bus,
+# against stand-ins for the shell's idle monitor (the pointer watch) and for its top bar and
+# popup menus (Stamplet's item). The legacy form also runs in a real GNOME Shell 43 in the
+# end-to-end tests (e2e.test_gnome_top_bar, e2e.test_gnome_wayland_tooltip, ...); no shell of 45
+# or later can be run here, so this is what shows that the module form loads and behaves.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=${STAMPLET_SOURCE_DIR:-$(cd "$here/../.." && pwd)}
-extensions="$source_dir/data/gnome-shell-extension"
+extensions=${STAMPLET_GNOME_EXTENSION_FORMS:?must name the folder of the forms the build made}
 uuid=stamplet-pointer@stamplet.github.io
 
 for tool in jq gjs dbus-daemon; do
@@ -66,16 +67,26 @@ bus_pid=$(sed -n 2p <<<"$bus")
 
 # The module form with its shell imports pointed at the stand-ins next to the runner; anything
 # else it imported from the shell would fail to load here, and so fail the test.
-cp "$here"/run_pointer_extension.js "$here"/clutter-stub.js "$here"/extension-stub.js "$work/"
+cp "$here"/run_pointer_extension.js "$here"/run_top_bar_extension.js "$here"/load_extension.js \
+    "$here"/*-stub.js "$work/"
 mkdir -p "$work/modules" "$work/legacy"
 cp "$extensions/legacy/$uuid/"* "$work/legacy/"
 cp "$extensions/modules/$uuid/metadata.json" "$work/modules/"
 sed -e "s|'gi://Clutter'|'../clutter-stub.js'|" \
+    -e "s|'gi://St'|'../st-stub.js'|" \
     -e "s|'resource:///org/gnome/shell/extensions/extension.js'|'../extension-stub.js'|" \
+    -e "s|'resource:///org/gnome/shell/ui/main.js'|'../main-stub.js'|" \
+    -e "s|'resource:///org/gnome/shell/ui/panelMenu.js'|'../panel-menu-stub.js'|" \
+    -e "s|'resource:///org/gnome/shell/ui/popupMenu.js'|'../popup-menu-stub.js'|" \
     "$extensions/modules/$uuid/extension.js" >"$work/modules/extension.js"
+if grep -n "from 'resource://\|from 'gi://St'\|from 'gi://Clutter'" "$work/modules/extension.js"; then
+    fail "the module form imports more of the shell than the stand-ins stand in for (above)"
+fi
 
 for form in legacy modules; do
-    timeout 60 gjs -m "$work/run_pointer_extension.js" "$form" "$work/$form" ||
-        fail "the $form form did not behave (above)"
+    for runner in run_pointer_extension run_top_bar_extension; do
+        timeout 60 gjs -m "$work/$runner.js" "$form" "$work/$form" ||
+            fail "the $form form did not behave in $runner (above)"
+    done
 done
 echo "PASS"
