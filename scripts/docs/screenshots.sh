@@ -4,7 +4,8 @@
 #                       value shown as the icon's tooltip (an XEmbed tray shows no text label)
 #   docs/tray-menu.png  the menu a right click opens
 # and then the scripts that make docs/tooltip.png, docs/settings-window.png (and its German
-# form, docs/settings-window-de.png) and docs/gnome-top-bar.png (a real GNOME Shell top bar).
+# form, docs/settings-window-de.png), docs/gnome-top-bar.png and docs/gnome-top-bar-menu.png (a
+# real GNOME Shell top bar with Stamplet's own item, and its menu).
 # Usage: scripts/docs/screenshots.sh [BUILD_DIR]   (default: the test preset's tree, which
 # scripts/test.sh builds; the settings window's script needs its widget_tests, and the tooltip's
 # latency probe is built in it)
