@@ -26,9 +26,13 @@ std::string InstantDetails::localText(const ParsedEpoch& parsed) const {
 }
 
 std::vector<std::string> InstantDetails::lines(const ParsedEpoch& parsed,
-                                               std::chrono::system_clock::time_point now) const {
+                                               std::chrono::system_clock::time_point now,
+                                               bool titleInZone) const {
     std::vector<std::string> result;
     result.push_back("Kind: " + std::string(kindName(parsed.kind)));
+    // The title shows the time in a zone; UTC is always one look away.
+    if (titleInZone)
+        result.push_back("UTC: " + isoString(parsed));
     result.push_back("Local: " + localText(parsed));
     result.push_back("When: " + RelativeTime::describe(parsed.date, secondsSinceEpoch(now)));
     for (const OtherReading& other : parsed.otherReadings()) {

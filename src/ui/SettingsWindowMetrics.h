@@ -12,6 +12,8 @@
 // the size range its controls offer, and how it colours text.
 namespace stamplet::SettingsWindowMetrics {
 
+// The preview's instant, 2025-01-01T00:00:00Z, shown as the zone chosen shows it.
+inline constexpr double previewInstant = 1735689600.0;
 inline const QString previewText = QStringLiteral("2025-01-01T00:00:00Z");
 
 inline constexpr QSize initialContentSize(440, 360);

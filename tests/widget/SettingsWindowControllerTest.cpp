@@ -1,5 +1,6 @@
 #include "ui/SettingsWindowController.h"
 
+#include "FakeTimeZoneDatabase.h"
 #include "TempSettingsFile.h"
 #include "platform/qt/QSettingsStore.h"
 #include "ui/ColorButton.h"
@@ -76,7 +77,7 @@ class SettingsWindowControllerTest : public ::testing::Test {
 protected:
     // Builds the window against the test's own settings file, as it stands at that moment.
     SettingsWindowController& open() {
-        controller = std::make_unique<SettingsWindowController>(preferences);
+        controller = std::make_unique<SettingsWindowController>(preferences, zones, systemZone);
         controller->setBeepHandler([this] { ++beeps; });
         return *controller;
     }
@@ -204,6 +205,8 @@ protected:
     TempSettingsFile config;
     QSettingsStore store{config.settingsFile()};
     Preferences preferences{store};
+    testing::FakeTimeZoneDatabase zones;
+    testing::FixedTimeZone systemZone{3600, "CET", "Europe/Berlin"};
     std::unique_ptr<SettingsWindowController> controller;
     int beeps = 0;
 };

@@ -17,12 +17,14 @@ namespace stamplet {
 class DBusMenuAdaptor;
 
 // Publishes the status menu as com.canonical.dbusmenu, so that a panel can draw it in its own
-// style. Item ids are the entry's index plus one; id 0 is the root that holds them all.
+// style. Item ids count the entries in the order they are drawn, a submenu's entries right after
+// it: 1 for the first entry of the top level; id 0 is the root that holds them all. The menu's
+// shape stays the same while the program runs, so ids do too.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     struct Handlers {
-        std::function<void(std::size_t index)> activated;
+        std::function<void(MenuAction)> activated;
         // The panel opens the menu: the receiver refreshes the check marks now, before the
         // AboutToShow call answers, so the panel draws the fresh state.
         std::function<void()> aboutToShow;
@@ -37,6 +39,7 @@ public:
 
     void setHandlers(Handlers handlers);
     void setEntries(const std::vector<MenuEntry>& entries);
+    // The check mark of the entry at `index` of the top level.
     void setChecked(std::size_t index, bool checked);
     const std::vector<MenuEntry>& entries() const { return entries_; }
 
@@ -63,10 +66,17 @@ Q_SIGNALS:
 private:
     static constexpr int rootId = 0;
 
+    // One item of the menu as the panel sees it: the root, an entry or an entry of a submenu.
+    struct Item {
+        const MenuEntry* entry = nullptr; // none for the root
+        std::vector<int> children;        // their ids
+    };
+
+    void numberItems();
+    int numberItem(const MenuEntry& entry);
+    DBusMenuLayoutItem layoutOf(int id, int depth, const QStringList& propertyNames) const;
     QVariantMap itemProperties(int id) const;
     static QVariantMap filtered(const QVariantMap& properties, const QStringList& names);
-    std::optional<std::size_t> entryIndex(int id) const;
-    static int idOf(std::size_t index);
 
     QDBusConnection bus_;
     QString objectPath_;
@@ -74,6 +84,7 @@ private:
     DBusMenuAdaptor* adaptor_;
     Handlers handlers_;
     std::vector<MenuEntry> entries_;
+    std::vector<Item> items_; // by id; built from entries_, which it points into
     uint revision_ = 1;
 };
 
