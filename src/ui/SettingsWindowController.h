@@ -114,6 +114,8 @@ private:
     // the zone box when that is a name the database holds (UTC while it is not).
     TimeZoneChoice shownChoice() const;
     void storeChoiceOfControls();
+    // The zone of the stored choice, which the preview shows while a name is being corrected.
+    const TimeZoneSource* previewZone() const;
     // The database's spelling of a name typed in any letter case; empty when it holds none.
     QString listedZoneName(const QString& typed) const;
     void markZoneEntry(bool valid);
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     QComboBox* m_zoneModeBox = nullptr;
     QComboBox* m_zoneNameBox = nullptr;
+    QString m_refusedZoneName; // the last name refused, beeped at once
     QCheckBox* m_enabledSwitch = nullptr;
     ColorButton* m_bgWell = nullptr;
     ColorButton* m_fgWell = nullptr;

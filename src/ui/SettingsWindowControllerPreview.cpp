@@ -90,9 +90,8 @@ void SettingsWindowController::reloadColourRow(ColorButton* well, QLineEdit* hex
 
 void SettingsWindowController::refreshPreview() {
     // The preview's instant as the tray item and the pill show it in the zone chosen.
-    const TimeZoneSource* zone = shownChoice().resolve(m_systemZone, m_zones);
-    m_previewLabel->setText(
-        QString::fromStdString(TimeTexts::shown(ParsedEpoch{previewInstant, false}, zone)));
+    m_previewLabel->setText(QString::fromStdString(
+        TimeTexts::shown(ParsedEpoch{previewInstant, false}, previewZone())));
     // The wells hold the stored colours, or the one being chosen in a colour dialog.
     m_previewPill->setFillColor(m_bgWell->color());
     setTextColour(m_previewLabel, m_fgWell->color());

@@ -85,6 +85,10 @@ void SettingsWindowController::storeChoiceOfControls() {
     refreshPreview();
 }
 
+const TimeZoneSource* SettingsWindowController::previewZone() const {
+    return m_preferences.timeZoneChoice().resolve(m_systemZone, m_zones);
+}
+
 void SettingsWindowController::zoneModeChanged(int mode) {
     m_zoneNameBox->setEnabled(mode == namedZoneRow);
     if (mode == namedZoneRow) {
@@ -125,7 +129,10 @@ void SettingsWindowController::zoneNameFinished() {
     const QString typed = m_zoneNameBox->currentText();
     const QString listed = listedZoneName(typed);
     if (listed.isEmpty()) {
-        m_beep();
+        // Once for an entry: Return and then leaving the box refuse the same text.
+        if (!m_zoneNameBox->property("invalidEntry").toBool() || typed != m_refusedZoneName)
+            m_beep();
+        m_refusedZoneName = typed;
         markZoneEntry(false);
         return;
     }
