@@ -135,7 +135,7 @@ TEST_F(DBusMenuExporterTest, ClickedRunsTheCommandAfterTheCallReturns) {
 }
 
 // "Copy as" ▸ its forms, greyed out while there is no value: the submenu's entries are numbered
-// right after it, and the entries after the submenu after those.
+// from the submenu's id times 1000, so the entries of the top level keep their ids.
 std::vector<MenuEntry> menuWithSubmenus(bool valueShown) {
     MenuEntry copyAs(false, "Copy as", MenuAction::None);
     copyAs.enabled = valueShown;
@@ -156,16 +156,16 @@ TEST_F(DBusMenuExporterTest, SubmenusAreItemsWithChildrenNumberedInOrder) {
     const DBusMenuLayoutItem& copyAs = whole->children[0];
     EXPECT_EQ(copyAs.id, 1);
     ASSERT_EQ(copyAs.children.size(), 2);
-    EXPECT_EQ(copyAs.children[0].id, 2);
+    EXPECT_EQ(copyAs.children[0].id, 1001);
     EXPECT_EQ(copyAs.children[0].properties.value(QStringLiteral("label")),
               QStringLiteral("2023-11-14T22:13:20Z"));
-    EXPECT_EQ(copyAs.children[1].id, 3);
-    EXPECT_EQ(whole->children[1].id, 4);
-    EXPECT_EQ(whole->children[1].children.at(0).id, 5);
-    EXPECT_EQ(whole->children[3].id, 7);
+    EXPECT_EQ(copyAs.children[1].id, 1002);
+    EXPECT_EQ(whole->children[1].id, 2);
+    EXPECT_EQ(whole->children[1].children.at(0).id, 2001);
+    EXPECT_EQ(whole->children[3].id, 4);
     EXPECT_EQ(exporter.property(1, QStringLiteral("children-display")),
               QVariant(QStringLiteral("submenu")));
-    EXPECT_FALSE(exporter.property(2, QStringLiteral("children-display")));
+    EXPECT_FALSE(exporter.property(1001, QStringLiteral("children-display")));
 
     // Depth 1 gives the children without theirs; a submenu is a parent of its own.
     const auto top = exporter.layout(0, 1, {});
@@ -174,13 +174,14 @@ TEST_F(DBusMenuExporterTest, SubmenusAreItemsWithChildrenNumberedInOrder) {
     const auto submenu = exporter.layout(1, -1, {});
     ASSERT_TRUE(submenu);
     EXPECT_EQ(submenu->children.size(), 2);
-    EXPECT_TRUE(exporter.layout(2, -1, {})->children.isEmpty());
-    EXPECT_FALSE(exporter.layout(8, -1, {}));
+    EXPECT_TRUE(exporter.layout(1001, -1, {})->children.isEmpty());
+    for (const int id : {5, 1003, 2002, 1001001})
+        EXPECT_FALSE(exporter.layout(id, -1, {})) << id;
 
     // A click on a submenu's entry runs its command; on the submenu itself, nothing.
-    EXPECT_TRUE(exporter.handleEvent(3, QStringLiteral("clicked")));
+    EXPECT_TRUE(exporter.handleEvent(1002, QStringLiteral("clicked")));
     EXPECT_TRUE(exporter.handleEvent(1, QStringLiteral("clicked")));
-    EXPECT_TRUE(exporter.handleEvent(5, QStringLiteral("clicked")));
+    EXPECT_TRUE(exporter.handleEvent(2001, QStringLiteral("clicked")));
     QCoreApplication::processEvents();
     EXPECT_EQ(activated, (std::vector<MenuAction>{MenuAction::CopyValueAsUnixSeconds,
                                                   MenuAction::CopyNowAsUnixSeconds}));

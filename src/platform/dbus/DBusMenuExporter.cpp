@@ -50,21 +50,25 @@ void DBusMenuExporter::setEntries(const std::vector<MenuEntry>& entries) {
 
 void DBusMenuExporter::numberItems() {
     items_.clear();
-    items_.push_back({});
-    for (const MenuEntry& entry : entries_) {
-        const int id = numberItem(entry);
-        items_[rootId].children.push_back(id);
+    Item& root = items_[rootId];
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        const int id = static_cast<int>(index) + 1;
+        root.children.push_back(id);
+        numberItem(id, entries_[index]);
     }
 }
 
-int DBusMenuExporter::numberItem(const MenuEntry& entry) {
-    const int id = static_cast<int>(items_.size());
-    items_.push_back({&entry, {}});
-    for (const MenuEntry& child : entry.children) {
-        const int childId = numberItem(child);
-        items_[static_cast<std::size_t>(id)].children.push_back(childId);
+void DBusMenuExporter::numberItem(int id, const MenuEntry& entry) {
+    Item& item = items_[id];
+    item.entry = &entry;
+    // Submenus are one level deep; deeper entries are not published.
+    if (id >= submenuIdFactor)
+        return;
+    for (std::size_t index = 0; index < entry.children.size(); ++index) {
+        const int childId = id * submenuIdFactor + static_cast<int>(index) + 1;
+        item.children.push_back(childId);
+        numberItem(childId, entry.children[index]);
     }
-    return id;
 }
 
 void DBusMenuExporter::setChecked(std::size_t index, bool checked) {
@@ -73,7 +77,7 @@ void DBusMenuExporter::setChecked(std::size_t index, bool checked) {
     }
     entries_[index].checked = checked;
     ++revision_;
-    const int id = items_[rootId].children[index];
+    const int id = static_cast<int>(index) + 1;
     Q_EMIT itemsPropertiesUpdated(
         {DBusMenuItem{id, filtered(itemProperties(id), {QStringLiteral("toggle-state")})}}, {});
 }
@@ -85,7 +89,7 @@ DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, int depth,
     if (depth == 0) {
         return item;
     }
-    for (const int child : items_[static_cast<std::size_t>(id)].children) {
+    for (const int child : items_.at(id).children) {
         item.children.append(layoutOf(child, depth < 0 ? depth : depth - 1, propertyNames));
     }
     return item;
@@ -120,14 +124,14 @@ std::optional<QVariant> DBusMenuExporter::property(int id, const QString& name) 
 }
 
 bool DBusMenuExporter::hasItem(int id) const {
-    return id >= 0 && static_cast<std::size_t>(id) < items_.size();
+    return items_.contains(id);
 }
 
 bool DBusMenuExporter::handleEvent(int id, const QString& eventId) {
     if (!hasItem(id)) {
         return false;
     }
-    const MenuEntry* entry = items_[static_cast<std::size_t>(id)].entry;
+    const MenuEntry* entry = items_.at(id).entry;
     if (eventId != QLatin1String("clicked") || entry == nullptr || entry->separator ||
         !entry->enabled || !entry->children.empty() || entry->action == MenuAction::None) {
         return true;
@@ -165,7 +169,7 @@ void DBusMenuExporter::replyInvalidArgs(const QString& message) {
 }
 
 QVariantMap DBusMenuExporter::itemProperties(int id) const {
-    const Item& item = items_[static_cast<std::size_t>(id)];
+    const Item& item = items_.at(id);
     if (item.entry == nullptr) {
         return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
     }

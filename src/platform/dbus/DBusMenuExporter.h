@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,9 +18,10 @@ namespace stamplet {
 class DBusMenuAdaptor;
 
 // Publishes the status menu as com.canonical.dbusmenu, so that a panel can draw it in its own
-// style. Item ids count the entries in the order they are drawn, a submenu's entries right after
-// it: 1 for the first entry of the top level; id 0 is the root that holds them all. The menu's
-// shape stays the same while the program runs, so ids do too.
+// style. An entry of the top level has its index plus one for id, and the entries of its submenu
+// the entry's id times 1000 plus their index plus one ("Copy as" is 1, its first form 1001); id
+// 0 is the root that holds them all. So an entry keeps its id when a submenu fills or empties,
+// and a click the panel sends just as the value changes still reaches the entry it was meant for.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
@@ -65,6 +67,7 @@ Q_SIGNALS:
 
 private:
     static constexpr int rootId = 0;
+    static constexpr int submenuIdFactor = 1000;
 
     // One item of the menu as the panel sees it: the root, an entry or an entry of a submenu.
     struct Item {
@@ -73,7 +76,7 @@ private:
     };
 
     void numberItems();
-    int numberItem(const MenuEntry& entry);
+    void numberItem(int id, const MenuEntry& entry);
     DBusMenuLayoutItem layoutOf(int id, int depth, const QStringList& propertyNames) const;
     QVariantMap itemProperties(int id) const;
     static QVariantMap filtered(const QVariantMap& properties, const QStringList& names);
@@ -84,7 +87,7 @@ private:
     DBusMenuAdaptor* adaptor_;
     Handlers handlers_;
     std::vector<MenuEntry> entries_;
-    std::vector<Item> items_; // by id; built from entries_, which it points into
+    std::map<int, Item> items_; // by id; built from entries_, which it points into
     uint revision_ = 1;
 };
 
