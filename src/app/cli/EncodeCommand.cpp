@@ -64,9 +64,14 @@ std::string EncodeCommand::count(std::int64_t seconds, std::uint32_t nanoseconds
     // -(s) + u/F = -((|s| - 1) + (F - u)/F)
     const auto whole = static_cast<std::uint64_t>(-(seconds + 1));
     const std::uint64_t part = scale.perSecond - units;
-    if (whole == 0)
-        return "-" + std::to_string(part);
-    return "-" + std::to_string(whole) + padded(part, scale.digits);
+    std::string text(1, '-');
+    if (whole == 0) {
+        text += std::to_string(part);
+    } else {
+        text += std::to_string(whole);
+        text += padded(part, scale.digits);
+    }
+    return text;
 }
 
 void EncodeCommand::encode(std::string_view text) {
