@@ -21,12 +21,10 @@ enum class CopyFormat {
 
 class CopyFormats {
 public:
-    // The forms of "Copy as", in the menu's order, and of "Copy current time".
+    // The forms of "Copy as", in the menu's order.
     static constexpr std::array<CopyFormat, 5> valueFormats = {
         CopyFormat::IsoUtc, CopyFormat::IsoInZone, CopyFormat::UnixSeconds,
         CopyFormat::UnixMilliseconds, CopyFormat::HttpDate};
-    static constexpr std::array<CopyFormat, 3> nowFormats = {
-        CopyFormat::UnixSeconds, CopyFormat::UnixMilliseconds, CopyFormat::IsoUtc};
 
     // The value in that form; the ISO text in the zone is the zone's, the others are UTC.
     static std::string text(CopyFormat format, const ParsedEpoch& parsed,

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* copyAsTitle = "Copy as";
 constexpr const char* copyNowTitle = "Copy current time";
 
-// The entries of "Copy current time", in the order of CopyFormats::nowFormats.
+// The entries of "Copy current time": the forms people paste into code, a query or a shell.
 std::vector<MenuEntry> copyNowEntries() {
     return {
         {false, "Unix seconds", MenuAction::CopyNowAsUnixSeconds},

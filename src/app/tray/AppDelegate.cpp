@@ -41,7 +41,8 @@ void AppDelegate::startWhenTheLoopRuns() {
                                        [this] { return shownZone(); }});
     // The zone chosen in the settings window (or in the file, by hand) applies to the value
     // shown at once.
-    settingsFileWatch_ = new SettingsFileWatch(settingsStore_.location().c_str(), this);
+    settingsFileWatch_ =
+        new SettingsFileWatch(QString::fromStdString(settingsStore_.location()), this);
     connect(settingsFileWatch_, &SettingsFileWatch::changed, this,
             [this] { controller_->timeZoneMayHaveChanged(); });
     watchSystemZone();
