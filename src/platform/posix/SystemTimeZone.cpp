@@ -4,10 +4,24 @@
 #include "platform/posix/PosixTimeZoneRule.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <utility>
 
 namespace stamplet {
+
+namespace {
+
+// Where /etc/localtime is a copy, not a link, Debian's /etc/timezone still names the zone.
+std::string nameInEtcTimezone() {
+    std::ifstream file("/etc/timezone");
+    std::string name;
+    if (!std::getline(file, name) || !TimeZoneChoice::isWellFormedName(name))
+        return {};
+    return name;
+}
+
+} // namespace
 
 SystemTimeZone::SystemTimeZone(const ZoneInfoDatabase& database, std::string systemFile)
     : database_(database), systemFile_(std::move(systemFile)) {
@@ -50,6 +64,8 @@ void SystemTimeZone::readFromEnvironment() {
         const std::string path = systemZone ? systemFile_ : std::string(value);
         watchedFile_ = path;
         std::string name = database_.nameOfZoneFile(path);
+        if (name.empty() && path == systemZoneFile)
+            name = nameInEtcTimezone();
         if (std::optional<ZoneRules> rules = ZoneInfoDatabase::loadFile(path, name)) {
             take(std::move(*rules), std::move(name));
             return;
