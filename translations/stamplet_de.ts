@@ -112,6 +112,11 @@
         <extracomment>Another reading of the same text, %1 its kind and %2 its instant in UTC: &quot;Or as Unix nanoseconds: 2023-11-14T22:13:20.000Z&quot;</extracomment>
         <translation>Oder als %1: %2</translation>
     </message>
+    <message>
+        <source>UTC: %1</source>
+        <extracomment>The instant in UTC, shown when the tray&apos;s title is in another zone: &quot;UTC: 2023-11-14T22:13:20Z&quot;</extracomment>
+        <translation>UTC: %1</translation>
+    </message>
 </context>
 <context>
     <name>RelativeTime</name>
@@ -263,6 +268,26 @@
         <source>Launch at login could not be turned off.</source>
         <translation>Der Start beim Anmelden konnte nicht ausgeschaltet werden.</translation>
     </message>
+    <message>
+        <source>Copy as</source>
+        <translation>Kopieren als</translation>
+    </message>
+    <message>
+        <source>Copy current time</source>
+        <translation>Aktuelle Zeit kopieren</translation>
+    </message>
+    <message>
+        <source>Unix seconds</source>
+        <translation>Unix-Sekunden</translation>
+    </message>
+    <message>
+        <source>Unix milliseconds</source>
+        <translation>Unix-Millisekunden</translation>
+    </message>
+    <message>
+        <source>ISO-8601 UTC</source>
+        <translation>ISO-8601 UTC</translation>
+    </message>
 </context>
 <context>
     <name>TrayState</name>
@@ -404,6 +429,46 @@
     <message>
         <source>Tooltip font: %1</source>
         <translation>Schrift der Kurzinfo: %1</translation>
+    </message>
+    <message>
+        <source>Show times in</source>
+        <translation>Zeiten anzeigen in</translation>
+    </message>
+    <message>
+        <source>UTC</source>
+        <translation>UTC</translation>
+    </message>
+    <message>
+        <source>Another time zone</source>
+        <translation>Andere Zeitzone</translation>
+    </message>
+    <message>
+        <source>The time zone of the tray item, the tooltip and the copied text</source>
+        <translation>Die Zeitzone des Symbols im Systembereich, der Kurzinfo und des kopierten Texts</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Zeitzone</translation>
+    </message>
+    <message>
+        <source>Search, e.g. Berlin</source>
+        <translation>Suchen, z.&#xa0;B. Berlin</translation>
+    </message>
+    <message>
+        <source>A time zone of the system&apos;s zone database, such as Asia/Kolkata; type part of its name to find it.</source>
+        <translation>Eine Zeitzone aus der Zeitzonendatenbank des Systems, etwa Asia/Kolkata; tippen Sie einen Teil ihres Namens, um sie zu finden.</translation>
+    </message>
+    <message>
+        <source>Not a time zone.</source>
+        <translation>Keine Zeitzone.</translation>
+    </message>
+    <message>
+        <source>System time zone</source>
+        <translation>Zeitzone des Systems</translation>
+    </message>
+    <message>
+        <source>System time zone (%1)</source>
+        <translation>Zeitzone des Systems (%1)</translation>
     </message>
 </context>
 </TS>

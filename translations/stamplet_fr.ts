@@ -112,6 +112,11 @@
         <extracomment>Another reading of the same text, %1 its kind and %2 its instant in UTC: &quot;Or as Unix nanoseconds: 2023-11-14T22:13:20.000Z&quot;</extracomment>
         <translation>Ou en %1&#xa0;: %2</translation>
     </message>
+    <message>
+        <source>UTC: %1</source>
+        <extracomment>The instant in UTC, shown when the tray&apos;s title is in another zone: &quot;UTC: 2023-11-14T22:13:20Z&quot;</extracomment>
+        <translation>UTC&#xa0;: %1</translation>
+    </message>
 </context>
 <context>
     <name>RelativeTime</name>
@@ -263,6 +268,26 @@
         <source>Launch at login could not be turned off.</source>
         <translation>Le lancement à la connexion n&apos;a pas pu être désactivé.</translation>
     </message>
+    <message>
+        <source>Copy as</source>
+        <translation>Copier comme</translation>
+    </message>
+    <message>
+        <source>Copy current time</source>
+        <translation>Copier l&apos;heure actuelle</translation>
+    </message>
+    <message>
+        <source>Unix seconds</source>
+        <translation>Secondes Unix</translation>
+    </message>
+    <message>
+        <source>Unix milliseconds</source>
+        <translation>Millisecondes Unix</translation>
+    </message>
+    <message>
+        <source>ISO-8601 UTC</source>
+        <translation>ISO-8601 UTC</translation>
+    </message>
 </context>
 <context>
     <name>TrayState</name>
@@ -404,6 +429,46 @@
     <message>
         <source>Tooltip font: %1</source>
         <translation>Police de l&apos;infobulle&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>Show times in</source>
+        <translation>Afficher l&apos;heure selon</translation>
+    </message>
+    <message>
+        <source>UTC</source>
+        <translation>UTC</translation>
+    </message>
+    <message>
+        <source>Another time zone</source>
+        <translation>Autre fuseau horaire</translation>
+    </message>
+    <message>
+        <source>The time zone of the tray item, the tooltip and the copied text</source>
+        <translation>Le fuseau horaire de l&apos;icône de la zone de notification, de l&apos;infobulle et du texte copié</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Fuseau horaire</translation>
+    </message>
+    <message>
+        <source>Search, e.g. Berlin</source>
+        <translation>Rechercher, p.&#xa0;ex. Berlin</translation>
+    </message>
+    <message>
+        <source>A time zone of the system&apos;s zone database, such as Asia/Kolkata; type part of its name to find it.</source>
+        <translation>Un fuseau horaire de la base de fuseaux du système, comme Asia/Kolkata&#xa0;; tapez une partie de son nom pour le trouver.</translation>
+    </message>
+    <message>
+        <source>Not a time zone.</source>
+        <translation>Pas un fuseau horaire.</translation>
+    </message>
+    <message>
+        <source>System time zone</source>
+        <translation>Fuseau horaire du système</translation>
+    </message>
+    <message>
+        <source>System time zone (%1)</source>
+        <translation>Fuseau horaire du système (%1)</translation>
     </message>
 </context>
 </TS>

@@ -64,7 +64,7 @@ mkdir -p "$repo/docs"
     wait_for 10 eval '! tooltip_is_shown' || true
     click_tray_icon 3
     wait_for 10 menu_is_open || fail "the tray menu did not open"
-    shoot "$repo/docs/tray-menu.png" 320 120
+    shoot "$repo/docs/tray-menu.png" 320 160
     xdotool key Escape
 )
 

@@ -20,32 +20,10 @@ runs=${3:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-awk -v n="$lines" 'BEGIN {
-    for (i = 0; i < n; i++) {
-        k = i % 10
-        if (k == 0) printf "%d\n", 1700000000 + i
-        else if (k == 1) printf "%d.%03d\n", 1600000000 + i, i % 1000
-        else if (k == 2) printf "%d%03d\n", 1700000000 + i, i % 1000
-        else if (k == 3) printf "%d%06d\n", 1500000000 + i, i % 1000000
-        else if (k == 4) printf "%08x%016x\n", 1700000000 + i, i
-        else if (k == 5) printf "01HF7YAT%02dABCDEFGHJKMNPQRS\n", i % 100
-        else if (k == 6) printf "018bcfe5-%04x-7abc-8def-0123456789ab\n", i % 65536
-        else if (k == 7) printf "17245511104562%05d\n", i % 100000
-        else if (k == 8) printf "not a timestamp %d\n", i
-        else printf "  %d\r\n", 1700000000 + i
-    }
-}' > "$work/input"
+write_decode_input "$work/input" "$lines"
 
-# Milliseconds of wall time for one run of a command, input from the file, output to a file.
-time_one() {
-    local start end
-    start=$(date +%s%N)
-    "$@" < "$work/input" > "$work/output" || true
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000 ))
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+time_one() { time_command_us "$work/input" "$work/output" "$@"; }
+median() { median_of; }
 
 # One untimed run of each first, so both read the input from the page cache.
 cat < "$work/input" > /dev/null

@@ -51,3 +51,37 @@ report_median() {
     echo "median: $median ms over $count samples (target: at most $target ms)"
     awk -v m="$median" -v t="$target" 'BEGIN { exit !(m <= t) }'
 }
+
+# write_decode_input FILE LINES: the measured input of `stamplet decode`: LINES mixed lines, every
+# recognised format, with surrounding whitespace, and lines that are no timestamp.
+write_decode_input() {
+    awk -v n="$2" 'BEGIN {
+        for (i = 0; i < n; i++) {
+            k = i % 10
+            if (k == 0) printf "%d\n", 1700000000 + i
+            else if (k == 1) printf "%d.%03d\n", 1600000000 + i, i % 1000
+            else if (k == 2) printf "%d%03d\n", 1700000000 + i, i % 1000
+            else if (k == 3) printf "%d%06d\n", 1500000000 + i, i % 1000000
+            else if (k == 4) printf "%08x%016x\n", 1700000000 + i, i
+            else if (k == 5) printf "01HF7YAT%02dABCDEFGHJKMNPQRS\n", i % 100
+            else if (k == 6) printf "018bcfe5-%04x-7abc-8def-0123456789ab\n", i % 65536
+            else if (k == 7) printf "17245511104562%05d\n", i % 100000
+            else if (k == 8) printf "not a timestamp %d\n", i
+            else printf "  %d\r\n", 1700000000 + i
+        }
+    }' > "$1"
+}
+
+# time_command_us INPUT OUTPUT COMMAND...: microseconds of wall time for one run of COMMAND, input
+# from the file INPUT, output to the file OUTPUT.
+time_command_us() {
+    local input=$1 output=$2 start end
+    shift 2
+    start=$(date +%s%N)
+    "$@" < "$input" > "$output" || true
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000 ))
+}
+
+# median_of: the median of the numbers on standard input, one a line.
+median_of() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

@@ -121,7 +121,7 @@ void HoverTooltipController::selectionRead(std::uint64_t gesture,
     const auto parsed = EpochParser::parse(*text);
     if (!parsed)
         return;
-    showPanel(isoString(*parsed));
+    showPanel(services_.textOf ? services_.textOf(*parsed) : isoString(*parsed));
 }
 
 void HoverTooltipController::onSelectionSettled() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParsedEpoch.h"
 #include "core/SelectionFreshness.h"
 #include "core/SelectionSettle.h"
 #include "core/TooltipSessionRules.h"
@@ -38,6 +39,9 @@ public:
         Scheduler& scheduler;
         std::function<bool()> tooltipEnabled; // read afresh before every show
         TooltipSessionRules rules = TooltipSessionRules::x11();
+        // The pill's text of a value, asked afresh before every show (it follows the zone
+        // chosen); unset, the ISO text in UTC.
+        std::function<std::string(const ParsedEpoch&)> textOf = {};
     };
 
     // The selection is read this long after a mouse-up.

@@ -14,6 +14,9 @@ double secondsSinceEpoch(std::chrono::system_clock::time_point now) {
 
 //: What the copied text was read as: "Kind: Unix seconds"
 constexpr TranslatableText kindLine = STAMPLET_TRANSLATE_NOOP("InstantDetails", "Kind: %1");
+//: The instant in UTC, shown when the tray's title is in another zone:
+//: "UTC: 2023-11-14T22:13:20Z"
+constexpr TranslatableText utcLine = STAMPLET_TRANSLATE_NOOP("InstantDetails", "UTC: %1");
 //: The instant in the user's time zone: "Local: 2023-11-15T03:43:20+05:30 (IST)"
 constexpr TranslatableText localLine = STAMPLET_TRANSLATE_NOOP("InstantDetails", "Local: %1");
 //: How far the instant is from now: "When: 3 years ago", "When: in 2 hours"
@@ -38,7 +41,8 @@ std::string InstantDetails::localText(const ParsedEpoch& parsed) const {
 }
 
 std::vector<std::string> InstantDetails::lines(const ParsedEpoch& parsed,
-                                               std::chrono::system_clock::time_point now) const {
+                                               std::chrono::system_clock::time_point now,
+                                               bool titleInZone) const {
     const auto line = [this](const TranslatableText& pattern,
                              std::initializer_list<std::string_view> arguments) {
         return Translation::fill(Translation::text(translator_, pattern), arguments);
@@ -48,6 +52,9 @@ std::vector<std::string> InstantDetails::lines(const ParsedEpoch& parsed,
     };
     std::vector<std::string> result;
     result.push_back(line(kindLine, {name(parsed.kind)}));
+    // The title shows the time in a zone; UTC is always one look away.
+    if (titleInZone)
+        result.push_back(line(utcLine, {isoString(parsed)}));
     result.push_back(line(localLine, {localText(parsed)}));
     result.push_back(
         line(whenLine, {RelativeTime::describe(parsed.date, secondsSinceEpoch(now), translator_)}));

@@ -20,11 +20,13 @@ public:
 
     // One line each, in this order (in English):
     //   Kind: Unix seconds
+    //   UTC: 2023-11-14T22:13:20Z      (only when `titleInZone`: the title shows another zone)
     //   Local: 2023-11-15T03:43:20+05:30 (IST)
     //   When: 3 years ago
     //   Or as Unix nanoseconds: 2023-11-14T22:13:20.000Z      (one line per other reading)
     std::vector<std::string> lines(const ParsedEpoch& parsed,
-                                   std::chrono::system_clock::time_point now) const;
+                                   std::chrono::system_clock::time_point now,
+                                   bool titleInZone = false) const;
 
     // 2023-11-15T03:43:20+05:30 (IST): the wall-clock time in the user's zone and its name.
     std::string localText(const ParsedEpoch& parsed) const;

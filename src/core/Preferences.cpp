@@ -14,6 +14,7 @@ constexpr std::string_view backgroundKey = "tooltipBackgroundColor";
 constexpr std::string_view foregroundKey = "tooltipTextColor";
 constexpr std::string_view fontNameKey = "tooltipFontName";
 constexpr std::string_view fontSizeKey = "tooltipFontSize";
+constexpr std::string_view timeZoneKey = "timeZone";
 
 } // namespace
 
@@ -84,10 +85,19 @@ bool Preferences::setTooltipFont(const FontconfigName& face, double points) {
     return nameStored && sizeStored;
 }
 
+TimeZoneChoice Preferences::timeZoneChoice() const {
+    const std::optional<std::string> stored = store_.stringValue(timeZoneKey);
+    return stored ? TimeZoneChoice::parse(*stored) : TimeZoneChoice::utc();
+}
+
+bool Preferences::setTimeZoneChoice(const TimeZoneChoice& choice) {
+    return store_.setString(timeZoneKey, choice.stored());
+}
+
 bool Preferences::resetAll() {
     bool allRemoved = true;
     for (const std::string_view key :
-         {backgroundKey, foregroundKey, fontNameKey, fontSizeKey, enabledKey})
+         {backgroundKey, foregroundKey, fontNameKey, fontSizeKey, enabledKey, timeZoneKey})
         allRemoved = store_.remove(key) && allRemoved;
     return allRemoved;
 }

@@ -2,6 +2,7 @@
 
 #include "core/FontconfigName.h"
 #include "core/RgbaColor.h"
+#include "core/TimeZoneChoice.h"
 #include "core/ports/SettingsStore.h"
 
 #include <optional>
@@ -10,10 +11,11 @@
 
 namespace stamplet {
 
-// The selection tooltip's five settings, kept in the settings store it is given. Every getter
-// reads the store afresh and applies the default when a key is missing or holds something
-// unusable; nothing is cached, so a change made in the settings window shows at the next
-// tooltip without any notice. Every setter returns false when the store could not write.
+// The selection tooltip's five settings, and the zone times are shown in, kept in the settings
+// store it is given. Every getter reads the store afresh and applies the default when a key is
+// missing or holds something unusable; nothing is cached, so a change made in the settings
+// window shows at the next tooltip without any notice. Every setter returns false when the store
+// could not write.
 class Preferences {
 public:
     // Font sizes are kept within 8 to 36 points wherever they come from (the size controls, the
@@ -53,7 +55,12 @@ public:
     // Stores the face's fontconfig name, then the size made to fit the range.
     bool setTooltipFont(const FontconfigName& face, double points);
 
-    // Removes the five keys; anything else in the store stays.
+    // Where the tray item, the pill and the copied text show times: "timeZone" holds "UTC",
+    // "local" or a zone's name; missing or damaged, UTC.
+    TimeZoneChoice timeZoneChoice() const;
+    bool setTimeZoneChoice(const TimeZoneChoice& choice);
+
+    // Removes the five keys and the zone's; anything else in the store stays.
     bool resetAll();
 
     // Where the settings are kept (the file), for telling the user.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardWatcher.h"
+#include "core/CopyFormats.h"
 #include "core/ParsedEpoch.h"
 #include "core/TrayState.h"
 #include "core/WeakCallbacks.h"
@@ -26,7 +27,9 @@ namespace stamplet {
 
 // Owns what the user sees of the program: the tray item's state (the value with the details for
 // its tooltip, or the copy's confirmation), the click that copies the current timestamp back to the
-// clipboard with a short confirmation, and the menu commands.
+// clipboard with a short confirmation, and the menu commands, among them "Copy as" (the value in
+// other forms) and "Copy current time". Values are shown in UTC or in the zone the settings
+// choose, read at every value and again when told the zone may have changed.
 class StatusItemController {
 public:
     struct Services {
@@ -39,9 +42,12 @@ public:
         std::function<std::unique_ptr<SettingsWindow>()> makeSettingsWindow;
         // These outlive the status item: the tooltip asks them whenever it is shown.
         const Clock& clock;
-        const TimeZoneSource& timeZone;
+        const TimeZoneSource& timeZone; // the system's, for the tooltip's local time
         // The menu's, the tooltip's and the confirmation's texts in the user's language.
         const Translator& translator;
+        // The zone values are shown and copied in, or nothing for UTC; asked at every value.
+        // Unset, values are in UTC. A zone it answers lives until it is next asked.
+        std::function<const TimeZoneSource*()> shownZone = {};
     };
 
     static constexpr std::chrono::milliseconds flashDuration{1000};
@@ -56,6 +62,9 @@ public:
 
     void update(const std::optional<ParsedEpoch>& parsed);
     void handleClick(ClickKind click);
+    // The setting or the system's zone may have changed: the current value is shown again in
+    // the zone now chosen, and its tooltip's local time follows.
+    void timeZoneMayHaveChanged();
 
     // Menu commands.
     void showMenu();
@@ -63,24 +72,35 @@ public:
     void showSettings();
     void showAbout();
     void quit();
+    void copyValueAs(CopyFormat format);
+    void copyCurrentTime(CopyFormat format);
 
+    // The text a click copies: the ISO text of the current value in the zone it is shown in.
     const std::optional<std::string>& currentISO() const { return currentISO_; }
 
 private:
     void buildMenu();
+    std::vector<MenuEntry> menuEntries() const;
+    void refreshMenu();
+    void present(const ParsedEpoch& value);
+    void copy(const std::string& text);
     void flashCopied();
     void refreshLaunchAtLoginCheck();
     void perform(MenuAction action);
     void showCurrentValue();
     void show(TrayState state);
-    TrayState::Details detailsOf(const ParsedEpoch& value) const;
+    TrayState::Details detailsOf(const ParsedEpoch& value, bool titleInZone) const;
+    const TimeZoneSource* shownZone() const;
     SettingsWindow* settingsWindow(); // created on first use
 
     std::shared_ptr<ClipboardWatcher> watcher_;
     Services services_;
     std::vector<MenuEntry> menu_;
+    std::optional<ParsedEpoch> current_;
     std::optional<std::string> currentISO_;
-    TrayState::Details currentDetails_; // of currentISO_'s value
+    std::string currentTitleText_;         // the title's text of the current value
+    TrayState::Details currentDetails_;    // of the current value
+    std::vector<std::string> copyAsTexts_; // "Copy as"'s texts of the current value
     TrayState shown_;
     std::unique_ptr<Timer> flashTimer_;
     std::unique_ptr<SettingsWindow> settingsWindow_;

@@ -36,7 +36,7 @@ std::string TrayState::title() const {
 
 std::string TrayState::valueTitle() const {
     // The space sets the text off from the icon before it.
-    return kind == Kind::Empty ? std::string() : " " + valueText;
+    return kind == Kind::Empty || valueText.empty() ? std::string() : " " + valueText;
 }
 
 } // namespace stamplet

@@ -24,8 +24,10 @@ struct TrayState {
 
     static TrayState empty();
     static TrayState showing(std::string valueText, Details details);
-    // The value that was copied stays the state's value: the confirmation returns to it. The
-    // confirmation is in the user's language.
+    // The value that was shown when something was copied stays the state's value: the
+    // confirmation returns to it. Copying the current time while nothing is shown confirms
+    // with an empty value text, and returns to nothing. The confirmation is in the user's
+    // language.
     static TrayState copied(std::string copiedValueText, Details details,
                             const Translator& translator);
 
@@ -38,7 +40,7 @@ struct TrayState {
 
     Kind kind = Kind::Empty;
     // The current value's text as the item shows it (while the confirmation shows, the text
-    // that was copied); empty when nothing is current.
+    // it returns to); empty when nothing is current.
     std::string valueText;
     // An empty function: no details, the tooltip is the title alone.
     Details details;

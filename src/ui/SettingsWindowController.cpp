@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
@@ -49,14 +50,18 @@ bool sameFace(const QFont& a, const QFont& b) {
 
 } // namespace
 
-SettingsWindowController::SettingsWindowController(Preferences& preferences)
-    : m_preferences(preferences), m_window(std::make_unique<QWidget>()),
-      m_beep([] { QApplication::beep(); }) {
+SettingsWindowController::SettingsWindowController(Preferences& preferences,
+                                                   const TimeZoneDatabase& zones,
+                                                   const TimeZoneSource& systemZone)
+    : m_preferences(preferences), m_zones(zones), m_systemZone(systemZone),
+      m_window(std::make_unique<QWidget>()), m_beep([] { QApplication::beep(); }) {
     m_window->setWindowTitle(tr("Stamplet Settings"));
     m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
     m_window->setObjectName(QStringLiteral("stampletSettingsWindow"));
 
+    m_zoneModeBox = new QComboBox(m_window.get());
+    m_zoneNameBox = new QComboBox(m_window.get());
     m_enabledSwitch = new ToggleSwitch(m_window.get());
     //: The title of the colour dialog for the tooltip's background
     m_bgWell = new ColorButton(tr("Tooltip Background"), m_window.get());
@@ -108,6 +113,8 @@ SettingsWindowController::~SettingsWindowController() {
 // controller need not hand its widgets out.
 void SettingsWindowController::nameControls() {
     const std::pair<QObject*, const char*> names[] = {
+        {m_zoneModeBox, "timeZoneModeBox"},
+        {m_zoneNameBox, "timeZoneNameBox"},
         {m_enabledSwitch, "enabledSwitch"},
         {m_bgWell, "backgroundWell"},
         {m_fgWell, "textWell"},

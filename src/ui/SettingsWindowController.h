@@ -9,6 +9,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QFontDialog;
 class QLabel;
 class QLineEdit;
@@ -23,8 +24,12 @@ class ElidedLabel;
 class Preferences;
 class RoundedBox;
 class SettingsFileWatch;
+class TimeZoneDatabase;
+class TimeZoneSource;
+struct TimeZoneChoice;
 
-// The "Stamplet Settings" window: edits the tooltip preferences and previews the tooltip.
+// The "Stamplet Settings" window: edits the zone times are shown in and the tooltip
+// preferences, and previews the tooltip.
 // Built once, then only shown and hidden; closing it hides it. The stored preferences are the
 // only truth: every change is written at once, and the controls are filled from the store
 // each time the window is shown, on reset, and when the file changes while it is open. The font and
@@ -35,8 +40,10 @@ class SettingsWindowController : public QObject, public SettingsWindow {
     Q_OBJECT
 
 public:
-    // The preferences must outlive the controller.
-    explicit SettingsWindowController(Preferences& preferences);
+    // All three must outlive the controller: the preferences, the zone database whose names
+    // the window lists, and the system's zone.
+    SettingsWindowController(Preferences& preferences, const TimeZoneDatabase& zones,
+                             const TimeZoneSource& systemZone);
     ~SettingsWindowController() override;
 
     SettingsWindowController(const SettingsWindowController&) = delete;
@@ -54,11 +61,15 @@ public:
     // or what to set up for it; an empty text hides it.
     void setTooltipNotice(const QString& text);
 
+    // The system's zone has changed: its name in the list of choices, and the preview, follow.
+    void systemTimeZoneChanged();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void nameControls();
     void buildLayout();
+    void alignCaptions();
     // Whole texts, not made of the caption: languages name a colour in their own ways
     // ("Hintergrundfarbe", "couleur d'arrière-plan").
     struct ColourRowTexts {
@@ -67,6 +78,9 @@ private:
         QString hexFieldName;
     };
     QWidget* colorRow(const ColourRowTexts& texts, ColorButton* well, QLineEdit* hexField);
+    QWidget* timeZoneSection();
+    QWidget* zoneModeRow();
+    QWidget* zoneNameRow();
     QWidget* enableSection();
     QWidget* enableRow();
     QWidget* fontRow();
@@ -77,6 +91,8 @@ private:
     QWidget* horizontalDivider() const;
 
     void loadInitialValues();
+    void loadTimeZoneChoice();
+    void showSystemZoneName();
     // Shows what changed in the store since the controls were filled, leaving alone a row that
     // already shows its stored value (and so any entry being typed there) or whose dialog is open.
     void reloadChangedValues();
@@ -98,6 +114,19 @@ private:
     void chooseFontTapped();
     void changeFont(const QFont& panelFont);
     void resetTapped();
+    void zoneModeChanged(int mode);
+    void zoneNameActivated(const QString& name);
+    void zoneNameEdited();
+    void zoneNameFinished();
+    // The stored choice as the controls show it: UTC, the system's zone, or the zone named in
+    // the zone box when that is a name the database holds (UTC while it is not).
+    TimeZoneChoice shownChoice() const;
+    void storeChoiceOfControls();
+    // The zone of the stored choice, which the preview shows while a name is being corrected.
+    const TimeZoneSource* previewZone() const;
+    // The database's spelling of a name typed in any letter case; empty when it holds none.
+    QString listedZoneName(const QString& typed) const;
+    void markZoneEntry(bool valid);
 
     using ColourSetter = bool (*)(Preferences&, const QColor&);
     void wellPreviewed(const QColor& colour, QLineEdit* hexField);
@@ -116,7 +145,12 @@ private:
     void reportWrite(bool stored);
 
     Preferences& m_preferences;
+    const TimeZoneDatabase& m_zones;
+    const TimeZoneSource& m_systemZone;
     std::unique_ptr<QWidget> m_window;
+    QComboBox* m_zoneModeBox = nullptr;
+    QComboBox* m_zoneNameBox = nullptr;
+    QString m_refusedZoneName; // the last name refused, beeped at once
     QCheckBox* m_enabledSwitch = nullptr;
     ColorButton* m_bgWell = nullptr;
     ColorButton* m_fgWell = nullptr;

@@ -1,4 +1,5 @@
 // The settings window's layout: its rows, captions and divider, built once.
+#include "core/ports/TimeZoneDatabase.h"
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/HexColor.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -24,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -79,6 +83,8 @@ void SettingsWindowController::buildLayout() {
     m_resetButton->setAutoDefault(false);
     connect(m_resetButton, &QPushButton::clicked, this, [this] { resetTapped(); });
 
+    stack->addWidget(timeZoneSection());
+    stack->addWidget(horizontalDivider());
     stack->addWidget(enableSection());
     stack->addWidget(horizontalDivider());
     stack->addWidget(header, 0, Qt::AlignLeft);
@@ -95,11 +101,12 @@ void SettingsWindowController::buildLayout() {
     stack->addWidget(m_resetButton, 0, Qt::AlignLeft);
     stack->addWidget(writeFailedLine());
     stack->addStretch(1);
+    alignCaptions();
 
     // Tab goes through the controls as they are laid out: top to bottom, left to right.
-    const std::array<QWidget*, 8> tabOrder = {m_enabledSwitch, m_bgWell,     m_bgHexField,
-                                              m_fgWell,        m_fgHexField, m_chooseFontButton,
-                                              m_sizeBox,       m_resetButton};
+    const std::array<QWidget*, 10> tabOrder = {
+        m_zoneModeBox, m_zoneNameBox, m_enabledSwitch,    m_bgWell,  m_bgHexField,
+        m_fgWell,      m_fgHexField,  m_chooseFontButton, m_sizeBox, m_resetButton};
     for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
@@ -135,8 +142,25 @@ QLabel* SettingsWindowController::caption(const QString& text) const {
     auto* label = new QLabel(text, m_window.get());
     label->setFont(systemFont(13));
     label->setFixedWidth(captionWidth);
+    label->setProperty(captionProperty, true);
     setTextColour(label, secondaryLabelColour(m_window->palette()));
     return label;
+}
+
+// The captions form one column: as wide as captionWidth, or as the widest caption where a
+// language needs more ("Afficher l'heure selon"), so that no caption is cut and the controls
+// still line up.
+void SettingsWindowController::alignCaptions() {
+    QList<QLabel*> captions;
+    int width = captionWidth;
+    for (QLabel* label : m_window->findChildren<QLabel*>()) {
+        if (!label->property(captionProperty).toBool())
+            continue;
+        captions << label;
+        width = std::max(width, label->sizeHint().width());
+    }
+    for (QLabel* label : std::as_const(captions))
+        label->setFixedWidth(width);
 }
 
 QWidget* SettingsWindowController::horizontalDivider() const {
@@ -145,6 +169,88 @@ QWidget* SettingsWindowController::horizontalDivider() const {
     divider->setFillColor(m_window->palette().color(QPalette::Mid));
     divider->setFixedHeight(1);
     return divider;
+}
+
+// Where times are shown: UTC, the system's zone, or another, picked from a searchable list.
+QWidget* SettingsWindowController::timeZoneSection() {
+    auto* section = new QWidget(m_window.get());
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(zoneModeRow());
+    layout->addWidget(zoneNameRow());
+    return section;
+}
+
+QWidget* SettingsWindowController::zoneModeRow() {
+    auto* row = new QWidget(m_window.get());
+    auto* layout = rowLayout(row, 12);
+    QLabel* label = caption(tr("Show times in"));
+    label->setBuddy(m_zoneModeBox);
+    m_zoneModeBox->setFont(systemFont(13));
+    // In the order of TimeZoneChoice::Kind; the system's zone gets its name in showSystemZoneName.
+    m_zoneModeBox->addItem(tr("UTC"));
+    m_zoneModeBox->addItem(QString());
+    m_zoneModeBox->addItem(tr("Another time zone"));
+    m_zoneModeBox->setAccessibleName(tr("Show times in"));
+    m_zoneModeBox->setAccessibleDescription(
+        tr("The time zone of the tray item, the tooltip and the copied text"));
+    m_zoneModeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_zoneModeBox, &QComboBox::activated, this,
+            [this](int mode) { zoneModeChanged(mode); });
+    layout->addWidget(label);
+    layout->addWidget(m_zoneModeBox, 1);
+    return row;
+}
+
+QWidget* SettingsWindowController::zoneNameRow() {
+    auto* row = new QWidget(m_window.get());
+    auto* layout = rowLayout(row, 12);
+    QLabel* label = caption(tr("Time zone"));
+    label->setBuddy(m_zoneNameBox);
+    m_zoneNameBox->setFont(systemFont(13));
+    // Typing filters the list: "kolk" finds Asia/Kolkata, "york" America/New_York.
+    m_zoneNameBox->setEditable(true);
+    m_zoneNameBox->setInsertPolicy(QComboBox::NoInsert);
+    m_zoneNameBox->setMaxVisibleItems(16);
+    QStringList names;
+    for (const std::string& name : m_zones.zoneNames())
+        names << QString::fromStdString(name);
+    m_zoneNameBox->addItems(names);
+    auto* completer = new QCompleter(m_zoneNameBox->model(), m_zoneNameBox);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_zoneNameBox->setCompleter(completer);
+    m_zoneNameBox->lineEdit()->setPlaceholderText(tr("Search, e.g. Berlin"));
+    m_zoneNameBox->setAccessibleName(tr("Time zone"));
+    markZoneEntry(true);
+    connect(m_zoneNameBox, &QComboBox::textActivated, this,
+            [this](const QString& name) { zoneNameActivated(name); });
+    connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& name) { zoneNameActivated(name); });
+    connect(m_zoneNameBox->lineEdit(), &QLineEdit::textEdited, this, [this] { zoneNameEdited(); });
+    connect(m_zoneNameBox->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { zoneNameFinished(); });
+    layout->addWidget(label);
+    layout->addWidget(m_zoneNameBox, 1);
+    return row;
+}
+
+void SettingsWindowController::markZoneEntry(bool valid) {
+    const QString forms = tr("A time zone of the system's zone database, such as Asia/Kolkata; "
+                             "type part of its name to find it.");
+    const QString description = valid ? forms : tr("Not a time zone.") + QLatin1Char(' ') + forms;
+    if (m_zoneNameBox->property("invalidEntry").toBool() == !valid &&
+        m_zoneNameBox->accessibleDescription() == description)
+        return;
+    m_zoneNameBox->setProperty("invalidEntry", !valid);
+    m_zoneNameBox->setAccessibleDescription(description);
+    m_zoneNameBox->setToolTip(description);
+    QPalette palette = m_window->palette();
+    if (!valid)
+        palette.setColor(QPalette::Text, invalidEntryColour);
+    m_zoneNameBox->lineEdit()->setPalette(palette);
 }
 
 // The switch, and under it the line that says why the tooltip does not work, when it does not.

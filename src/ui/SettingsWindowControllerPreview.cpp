@@ -1,4 +1,6 @@
 // The settings window showing the stored preferences: the controls' values and the preview pill.
+#include "core/TimeTexts.h"
+#include "core/TimeZoneChoice.h"
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/HexColor.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -49,6 +52,7 @@ QString displayName(const QFont& font) {
 // ---- Presenting the stored preferences
 
 void SettingsWindowController::loadInitialValues() {
+    loadTimeZoneChoice();
     m_enabledSwitch->setChecked(m_preferences.tooltipEnabled());
     const QColor background = TooltipStyle::background(m_preferences);
     const QColor foreground = TooltipStyle::foreground(m_preferences);
@@ -61,6 +65,9 @@ void SettingsWindowController::loadInitialValues() {
 }
 
 void SettingsWindowController::reloadChangedValues() {
+    // A zone being typed is left alone.
+    if (!(shownChoice() == m_preferences.timeZoneChoice()) && !m_zoneNameBox->hasFocus())
+        loadTimeZoneChoice();
     const bool enabled = m_preferences.tooltipEnabled();
     if (m_enabledSwitch->isChecked() != enabled)
         m_enabledSwitch->setChecked(enabled);
@@ -82,6 +89,9 @@ void SettingsWindowController::reloadColourRow(ColorButton* well, QLineEdit* hex
 }
 
 void SettingsWindowController::refreshPreview() {
+    // The preview's instant as the tray item and the pill show it in the zone chosen.
+    m_previewLabel->setText(QString::fromStdString(
+        TimeTexts::shown(ParsedEpoch{previewInstant, false}, previewZone())));
     // The wells hold the stored colours, or the one being chosen in a colour dialog.
     m_previewPill->setFillColor(m_bgWell->color());
     setTextColour(m_previewLabel, m_fgWell->color());

@@ -12,10 +12,14 @@
 // the size range its controls offer, and how it colours text.
 namespace stamplet::SettingsWindowMetrics {
 
+// The preview's instant, 2025-01-01T00:00:00Z, shown as the zone chosen shows it.
+inline constexpr double previewInstant = 1735689600.0;
 inline const QString previewText = QStringLiteral("2025-01-01T00:00:00Z");
 
 inline constexpr QSize initialContentSize(440, 360);
-inline constexpr int captionWidth = 110;
+inline constexpr int captionWidth = 110; // the least: a language may need a wider column
+// Marks the row captions, which share one width.
+inline constexpr const char* captionProperty = "stampletCaption";
 inline constexpr int hexFieldWidth = 108;
 inline constexpr int sizeBoxWidth = 80;
 inline constexpr int previewHeight = 56;

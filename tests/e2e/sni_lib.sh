@@ -74,6 +74,15 @@ menu_summary() {
         | join("|")'
 }
 
+# submenu_summary ID: the same for the entries of the submenu with that id.
+submenu_summary() {
+    call_menu GetLayout iias -- "$1" -1 0 | jq -r '
+        .data[1][2][] | .data | [(.[0] | tostring),
+            (.[1].type.data // "standard"), (.[1].label.data // "-"),
+            (.[1]["toggle-type"].data // "-"), ((.[1]["toggle-state"].data // "-") | tostring)]
+        | join("|")'
+}
+
 # start_bus_log: records the signals of the item from now on, one JSON object a line, so a test
 # can check what the item announced and when, however briefly it showed.
 start_bus_log() {

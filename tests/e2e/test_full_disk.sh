@@ -38,7 +38,7 @@ problem_box_shown() { [ -n "$(problem_box)" ]; }
 # toggle_and_expect_refusal CASE: "Launch at login" fails, the user is told, and the box goes
 # away with Return.
 toggle_and_expect_refusal() {
-    choose_menu_item Down
+    choose_menu_item Up Up Up Up # "Launch at login"
     wait_for 10 problem_box_shown || fail "$1: no message box told the user"
     xdotool windowfocus --sync "$(problem_box)" key Return
     wait_for 10 eval '! problem_box_shown' || fail "$1: the message box stayed"
@@ -65,7 +65,7 @@ cmp -s "$entry" "$E2E_TMP/old-entry" || fail "the old entry changed: $(cat "$ent
 
 # Room again: the toggle works.
 rm "$XDG_CONFIG_HOME/filler"
-choose_menu_item Down
+choose_menu_item Up Up Up Up # "Launch at login"
 wait_for 10 grep -qx "Exec=$STAMPLET_BIN" "$entry" || fail "with room again no entry was written"
 problem_box_shown && fail "a message box came after a toggle that worked"
 

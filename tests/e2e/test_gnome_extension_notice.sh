@@ -25,7 +25,7 @@ wait_for 20 grep -q 'gnome-extensions enable' "$E2E_TMP/stamplet.err" ||
     fail "no word on standard error about the extension: $(cat "$E2E_TMP/stamplet.err")"
 wait_for_tray_icon
 
-choose_menu_item Down Down # Launch at login, Settings…
+choose_menu_item Up Up Up # Quit Stamplet, About Stamplet, Settings…
 wait_for 10 settings_window_is_open || fail "Settings… opened no window"
 window=$(settings_window)
 height_with_notice=$(window_height "$window")

@@ -42,11 +42,16 @@ if grep -h 'While initalizing proxy' "$E2E_TMP"/gnome-shell.*.log; then
 fi
 
 # The shell found the icon by name in the directory the item names (IconThemePath), rather than
-# drawing the pixels or a placeholder; without the SVG loader, as a PNG.
-case "$(top_bar_icon)" in
-file\ */stamplet-ready-symbolic.png) ;;
-*) fail "the top bar does not draw Stamplet's icon from its file: $(top_bar_icon)" ;;
-esac
+# drawing the pixels or a placeholder; without the SVG loader, as a PNG. The extension loads the
+# icon after it has drawn the label, so the ready icon may come a moment after it.
+draws_ready_icon_file() {
+    case "$(top_bar_icon)" in
+    file\ */stamplet-ready-symbolic.png) return 0 ;;
+    *) return 1 ;;
+    esac
+}
+wait_for 10 draws_ready_icon_file ||
+    fail "the top bar does not draw Stamplet's icon from its file: $(top_bar_icon)"
 
 # Clicks on the label, with the overview closed: a double click and a middle click copy the ISO
 # text, and the confirmation keeps the item's width (to a few pixels: the shell lays the text

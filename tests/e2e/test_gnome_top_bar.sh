@@ -48,7 +48,11 @@ for run in 1 2 3 4 5 6 7 8 9 10; do
         fail "start $run: no label in the top bar: $(cat "$PANEL_REPORT")"
     echo "start $run: label after $((SECONDS - started)) s"
 done
-grep -q '^stamplet-icon file .*/stamplet-ready-symbolic.svg$' "$PANEL_REPORT" ||
+# The icon may follow the label a moment later.
+draws_ready_icon() {
+    grep -q '^stamplet-icon file .*/stamplet-ready-symbolic.svg$' "$PANEL_REPORT"
+}
+wait_for 10 draws_ready_icon ||
     fail "the top bar does not draw Stamplet's ready icon: $(grep '^stamplet-icon' "$PANEL_REPORT")"
 if grep -h 'JS ERROR\|stamplet-pointer@stamplet.github.io.*Error' "$E2E_TMP"/gnome-shell.*.log; then
     fail "the extension failed in the shell"

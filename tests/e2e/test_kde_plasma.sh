@@ -99,7 +99,8 @@ wait_for 20 tooltip_title_is 2023-11-14T22:14:20Z ||
     fail "an xclip copy with Konsole focused did not reach the tooltip"
 started_at "the X11 copy showed"
 
-# A right click opens the menu; "Settings…" (the second entry) opens the settings window.
+# A right click opens the menu; "Settings…" (the third entry from the bottom) opens the settings
+# window.
 screenshot 0 0 "$KDE_WIDTH" "$KDE_HEIGHT" "$E2E_TMP/screen-before-menu.png"
 click_at "$icon_center_x" "$icon_center_y" right || fail "the fake pointer did not click"
 # The menu: at least 80x60 pixels of the screen changed.
@@ -113,7 +114,9 @@ settings_window_is_open() {
     [ -n "$("${E2E_AS_USER[@]}" xdotool search --onlyvisible --name '^Stamplet Settings$' 2>/dev/null)" ]
 }
 wait_for 20 menu_is_drawn || fail "a right click on the icon opened no menu"
-{ input_do keys 108 && input_do keys 108 && input_do keys 28; } || fail "the fake keys were not sent"
+# Up (103) three times from the bottom, past "Quit Stamplet" and "About Stamplet", then Return.
+{ input_do keys 103 && input_do keys 103 && input_do keys 103 && input_do keys 28; } ||
+    fail "the fake keys were not sent"
 wait_for 20 settings_window_is_open || fail "\"Settings…\" in Plasma's menu did not open the settings window"
 started_at "the settings window opened"
 

@@ -40,12 +40,12 @@ done
 entry="$XDG_CONFIG_HOME/autostart/stamplet.desktop"
 start_stamplet
 wait_for_tray_icon
-choose_menu_item Down # the first item
+choose_menu_item Up Up Up Up # fourth from the bottom, above Settings…, About and Quit
 wait_for 10 test -f "$entry" || fail "Launch at login wrote no autostart entry"
 grep -qx "Exec=$STAMPLET_BIN" "$entry" || fail "the entry does not start this binary: $(grep Exec "$entry")"
 desktop-file-validate "$entry" || fail "the autostart entry is not a valid desktop entry"
 wait_for 10 menu_is_closed || fail "the menu did not close"
-choose_menu_item Down
+choose_menu_item Up Up Up Up
 wait_for 10 test ! -e "$entry" || fail "Launch at login did not remove the autostart entry"
 kill -TERM "$STAMPLET_PID"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "SIGTERM did not end Stamplet"
@@ -61,7 +61,7 @@ problem_box() {
     xdotool search --all --onlyvisible --pid "$STAMPLET_PID" --name '^Stamplet$' 2>/dev/null | head -n1
 }
 problem_box_shown() { [ -n "$(problem_box)" ]; }
-choose_menu_item Down
+choose_menu_item Up Up Up Up
 wait_for 10 problem_box_shown || fail "no message box said that the entry cannot be written"
 xdotool windowfocus --sync "$(problem_box)" key Return
 wait_for 10 eval '! problem_box_shown' || fail "the message box stayed"

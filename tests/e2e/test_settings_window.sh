@@ -31,10 +31,11 @@ popup_menu_is_closed() {
     ! popup_menu_is_open
 }
 
-# choose_settings: Launch at login, then Settings… (the separator is skipped).
+# choose_settings: from the bottom, Quit Stamplet, About Stamplet, then Settings… (separators are
+# skipped).
 choose_settings() {
     open_tray_menu
-    xdotool key Down Down Return
+    xdotool key Up Up Up Return
     wait_for 10 popup_menu_is_closed || fail "the menu did not close"
 }
 
@@ -56,8 +57,9 @@ top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
 ((height >= 360)) || fail "the window is only $height high"
 [ ! -e "$settings_file" ] || fail "opening the window wrote settings"
 
-# The background hex field sits right of the caption column and the colour well.
-xdotool mousemove $((left + 250)) $((top + 110)) click 1
+# The background hex field sits right of the caption column and the colour well, below the zone
+# rows, the tooltip switch and the "Appearance" heading.
+xdotool mousemove $((left + 250)) $((top + 202)) click 1
 xdotool key ctrl+a type '#102030'
 xdotool key Return
 wait_for 10 grep -q '^tooltipBackgroundColor=' "$settings_file" ||
@@ -103,7 +105,7 @@ mkfifo "$settings_file"
 geometry=$(xwininfo -id "$window")
 left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$geometry")
 top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$geometry")
-xdotool mousemove $((left + 250)) $((top + 110)) click 1
+xdotool mousemove $((left + 250)) $((top + 202)) click 1
 xdotool key ctrl+a type '#405060'
 xdotool key Return
 open_tray_menu

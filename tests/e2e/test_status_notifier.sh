@@ -55,15 +55,43 @@ wait_for 20 label_is " 2023-11-14T22:14:20Z" || fail "the label did not take the
 call_item SecondaryActivate ii 0 0
 wait_for 20 clipboard_is 2023-11-14T22:14:20Z || fail "SecondaryActivate did not copy"
 
-# The menu: six items in order, with the check mark read afresh when the panel opens it.
-expected_menu="1|standard|Launch at login|checkmark|0
-2|separator|-|-|-
-3|standard|Settings…|-|-
-4|standard|About Stamplet|-|-
+# The menu: the value's forms and the current time, then the four commands, with the check mark
+# read afresh when the panel opens it.
+expected_menu="1|standard|Copy as|-|-
+2|standard|Copy current time|-|-
+3|separator|-|-|-
+4|standard|Launch at login|checkmark|0
 5|separator|-|-|-
-6|standard|Quit Stamplet|-|-"
+6|standard|Settings…|-|-
+7|standard|About Stamplet|-|-
+8|separator|-|-|-
+9|standard|Quit Stamplet|-|-"
 call_menu AboutToShow i 0 >/dev/null || fail "AboutToShow failed"
 [ "$(menu_summary)" = "$expected_menu" ] || fail "unexpected menu: $(menu_summary)"
+
+# "Copy as" ▸ each form, shown as the text it copies; the zone's is the program's zone.
+expected_copy_as="1001|standard|2023-11-14T22:14:20Z|-|-
+1002|standard|2023-11-15T03:44:20+05:30|-|-
+1003|standard|1700000060|-|-
+1004|standard|1700000060000|-|-
+1005|standard|Tue, 14 Nov 2023 22:14:20 GMT|-|-"
+[ "$(submenu_summary 1)" = "$expected_copy_as" ] || fail "unexpected Copy as: $(submenu_summary 1)"
+call_menu Event isvu 1004 clicked i 0 0 >/dev/null || fail "Event on a Copy as entry failed"
+wait_for 20 clipboard_is 1700000060000 || fail "Copy as did not copy the milliseconds"
+# The program's own copy is not taken for a new value.
+wait_for 20 label_is " 2023-11-14T22:14:20Z" || fail "the copy replaced the value: $(item_property XAyatanaLabel)"
+
+# "Copy current time" ▸ "Unix seconds": a number within a second of now.
+[ "$(submenu_summary 2 | cut -d'|' -f1,3 | tr '\n' ' ')" = "2001|Unix seconds 2002|Unix milliseconds 2003|ISO-8601 UTC " ] ||
+    fail "unexpected Copy current time: $(submenu_summary 2)"
+before=$(date +%s)
+call_menu Event isvu 2001 clicked i 0 0 >/dev/null || fail "Event on Copy current time failed"
+copied_now() {
+    local text
+    text=$(xclip -selection clipboard -o 2>/dev/null) || return 1
+    [[ "$text" =~ ^[0-9]{10}$ ]] && ((text >= before && text <= $(date +%s)))
+}
+wait_for 20 copied_now || fail "Copy current time put no number within a second of now on the clipboard"
 
 # The toggle announces its new check mark at once (ItemsPropertiesUpdated), so a panel that keeps
 # the menu it drew shows it without opening the menu again.
@@ -71,12 +99,12 @@ dbus-monitor --session "type='signal',interface='$MENU_INTERFACE',member='ItemsP
     >"$E2E_TMP/menu-signals.log" 2>&1 &
 E2E_PIDS+=($!)
 wait_for 20 grep -q NameAcquired "$E2E_TMP/menu-signals.log" || fail "dbus-monitor did not start"
-call_menu Event isvu 1 clicked i 0 0 >/dev/null || fail "Event on Launch at login failed"
+call_menu Event isvu 4 clicked i 0 0 >/dev/null || fail "Event on Launch at login failed"
 autostart_file="$XDG_CONFIG_HOME/autostart/stamplet.desktop"
 wait_for 20 test -e "$autostart_file" || fail "Launch at login wrote no autostart entry"
 toggle_announced() { grep -A3 '"toggle-state"' "$E2E_TMP/menu-signals.log" | grep -q 'int32 1'; }
 wait_for 20 toggle_announced || fail "the check mark's change was not announced"
-[ "$(menu_summary | head -n1)" = "1|standard|Launch at login|checkmark|1" ] ||
+[ "$(menu_summary | sed -n 4p)" = "4|standard|Launch at login|checkmark|1" ] ||
     fail "the check mark is not set after enabling launch at login"
 # Bad ids get an error, not a crash.
 ! call_menu GetProperty is 99 label >/dev/null 2>&1 || fail "GetProperty accepted an unknown id"
@@ -96,7 +124,7 @@ wait_for_item
 wait_for 20 label_is " 2023-11-14T22:14:20Z" || fail "the label was lost across the watcher restart: $(item_property XAyatanaLabel)"
 
 # "Quit Stamplet" from the panel's menu ends the program normally.
-call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
+call_menu Event isvu 9 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
 wait_for 20 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
 wait_status "$STAMPLET_PID"
 status=$EXIT_STATUS

@@ -21,7 +21,7 @@ start_in() {
 }
 
 quit_stamplet() {
-    call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on the quit item failed"
+    call_menu Event isvu 9 clicked i 0 0 >/dev/null || fail "Event on the quit item failed"
     wait_for 20 process_is_gone "$STAMPLET_PID" || fail "the quit item did not end the program"
     wait_status "$STAMPLET_PID"
     [ "$EXIT_STATUS" = 0 ] || fail "the program exited with status $EXIT_STATUS"
@@ -44,17 +44,26 @@ window_titled() {
     return 1
 }
 
-english_menu="Launch at login
+english_menu="Copy as
+Copy current time
+Launch at login
 Settings…
 About Stamplet
 Quit Stamplet"
 
 # ---- German
 start_in LANG=de_DE.UTF-8
-[ "$(menu_labels)" = "Beim Anmelden starten
+[ "$(menu_labels)" = "Kopieren als
+Aktuelle Zeit kopieren
+Beim Anmelden starten
 Einstellungen…
 Über Stamplet
 Stamplet beenden" ] || fail "the menu is not German: $(menu_labels)"
+# The entries of "Aktuelle Zeit kopieren" (id 2) name their forms in German too.
+now_forms=$(submenu_summary 2 | awk -F '|' '{print $3}')
+[ "$now_forms" = "Unix-Sekunden
+Unix-Millisekunden
+ISO-8601 UTC" ] || fail "the current time's forms are not German: $now_forms"
 
 copy_text 1700000000
 wait_for 20 label_is " 2023-11-14T22:13:20Z" || fail "the label does not show the copied value"
@@ -73,16 +82,18 @@ confirmed_in_german() {
 wait_for 20 confirmed_in_german ||
     fail "no German confirmation; announced: $(announced_labels "$activated_at")"
 
-call_menu Event isvu 3 clicked i 0 0 >/dev/null || fail "Event on the settings item failed"
+call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on the settings item failed"
 wait_for 20 window_titled "Stamplet-Einstellungen" ||
     fail "no settings window titled Stamplet-Einstellungen"
-call_menu Event isvu 4 clicked i 0 0 >/dev/null || fail "Event on the about item failed"
+call_menu Event isvu 7 clicked i 0 0 >/dev/null || fail "Event on the about item failed"
 wait_for 20 window_titled "Über Stamplet" || fail "no about box titled Über Stamplet"
 quit_stamplet
 
 # ---- French, asked for by LANGUAGE before a language without a catalogue
 start_in LANGUAGE=xx:fr LANG=de_DE.UTF-8
-[ "$(menu_labels)" = "Lancer à la connexion
+[ "$(menu_labels)" = "Copier comme
+Copier l'heure actuelle
+Lancer à la connexion
 Paramètres…
 À propos de Stamplet
 Quitter Stamplet" ] || fail "LANGUAGE=xx:fr did not give French: $(menu_labels)"
@@ -93,7 +104,7 @@ for variables in "LANG=xx_YY.UTF-8" "LANGUAGE=de LANG=C.UTF-8" "LANGUAGE=en_GB:d
     read -r -a assignments <<<"$variables"
     start_in "${assignments[@]}"
     [ "$(menu_labels)" = "$english_menu" ] || fail "$variables gave the menu: $(menu_labels)"
-    call_menu Event isvu 3 clicked i 0 0 >/dev/null || fail "Event on the settings item failed"
+    call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on the settings item failed"
     wait_for 20 window_titled "Stamplet Settings" ||
         fail "$variables: no settings window titled Stamplet Settings"
     quit_stamplet

@@ -25,7 +25,7 @@ settings_window() {
 settings_window_shown() {
     [ -n "$(settings_window)" ]
 }
-choose_menu_item Down Down # "Settings…", below the first item and a separator
+choose_menu_item Up Up Up # "Settings…", third from the bottom (separators are skipped)
 wait_for 10 settings_window_shown || fail "Settings… did not open the settings window"
 choose_menu_item Up # the last item: "Quit Stamplet"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"

@@ -47,7 +47,7 @@ wait_for 10 label_is " 2023-11-14T22:13:20Z" || fail "a copy after the flood did
 ! grep -q '1700000000\|2023-11-14' "$E2E_TMP/stamplet.out" "$E2E_TMP/stamplet.err" ||
     fail "the program printed clipboard contents"
 
-call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
+call_menu Event isvu 9 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
 
 # Without Xwayland, Qt runs on its wayland plugin; tray and clipboard still work.
@@ -64,7 +64,7 @@ if [ -e "$(qtpaths6 --plugin-dir 2>/dev/null || echo /nonexistent)/platforms/lib
         fail "without Xwayland, a wl-copy did not reach the title: $(tail -n 3 "$E2E_TMP/stamplet.err")"
     call_item Activate ii 0 0
     wait_for 20 wayland_clipboard_is 2023-11-14T22:13:20Z || fail "without Xwayland, Activate did not copy"
-    call_menu Event isvu 3 clicked i 0 0 >/dev/null || fail "Event on Settings… failed"
+    call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on Settings… failed"
     wait_for 10 sway_has_window_titled "Stamplet Settings" || fail "without Xwayland, no settings window"
 else
     echo "note: Qt's wayland platform plugin is not installed; the run without Xwayland is skipped"

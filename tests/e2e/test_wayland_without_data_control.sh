@@ -26,9 +26,9 @@ wait_for_item
 wait_for 20 grep -q 'offers no data-control' "$E2E_TMP/stamplet.err" || fail "no line about data-control"
 [ "$(grep -c . "$E2E_TMP/stamplet.err")" = 1 ] ||
     fail "expected exactly one line, got: $(cat "$E2E_TMP/stamplet.err")"
-[ "$(call_menu GetLayout iias -- 0 -1 0 | jq -r '.data[1][2] | length')" = 6 ] ||
+[ "$(call_menu GetLayout iias -- 0 -1 0 | jq -r '.data[1][2] | length')" = 9 ] ||
     fail "the tray menu does not answer"
-call_menu Event isvu 6 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
+call_menu Event isvu 9 clicked i 0 0 >/dev/null || fail "Event on Quit Stamplet failed"
 wait_for 10 process_is_gone "$STAMPLET_PID" || fail "Quit Stamplet did not end the program"
 
 # The same compositor with an X server: the X11 path, and no complaint.

@@ -63,7 +63,8 @@ wait_for 10 wide_tooltip || fail "no tooltip with the value (widest: $(tooltip_w
 xdotool mousemove $icon_centre click 1
 wait_for 20 clipboard_is 2023-11-14T22:13:20Z || fail "a left click did not copy"
 
-# The right-click menu is the panel's own (a D-Bus menu); "Settings…" (third row) opens the window.
+# The right-click menu is the panel's own (a D-Bus menu); "Settings…" (third row from the bottom)
+# opens the window.
 panel_menu_is_open() {
     local id
     for id in $(xdotool search --onlyvisible --class '^(xfce4-panel|wrapper-2.0)$' 2>/dev/null); do
@@ -75,7 +76,7 @@ panel_menu_is_open() {
 # shellcheck disable=SC2086
 xdotool mousemove $icon_centre click 3
 wait_for 10 panel_menu_is_open || fail "the right-click menu did not open"
-xdotool key Down Down Return # the first Down selects "Launch at login", separators are skipped
+xdotool key Up Up Up Return # the first Up selects "Quit Stamplet", separators are skipped
 settings_window_is_open() { xdotool search --onlyvisible --name '^Stamplet Settings$'; }
 wait_for 10 settings_window_is_open || fail "Settings… did not open the settings window"
 echo "PASS"

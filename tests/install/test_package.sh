@@ -322,10 +322,11 @@ E2E_PIDS+=("$STAMPLET_PID")
 wait_for_tray_icon
 kill -0 "$STAMPLET_PID" 2>/dev/null || fail "the installed program exited early"
 
-# "Launch at login" (the first menu item) must start the installed binary, not a build tree's.
+# "Launch at login" must start the installed binary, not a build tree's. The menu is picked from
+# its bottom, which the copy entries at its top do not move.
 step "Launch at login from the installed program"
 entry=$XDG_CONFIG_HOME/autostart/stamplet.desktop
-choose_menu_item Down
+choose_menu_item Up Up Up Up # "Launch at login"
 wait_for 10 test -f "$entry" || fail "Launch at login wrote no autostart entry"
 grep -qxF "Exec=$installed_bin" "$entry" || fail "the autostart entry does not start $installed_bin: $(grep Exec "$entry")"
 desktop-file-validate "$entry"
@@ -342,7 +343,7 @@ LANG=de_DE.UTF-8 PATH="$prefix/usr/bin:$PATH" env -u LD_LIBRARY_PATH -u LD_PRELO
 STAMPLET_PID=$!
 E2E_PIDS+=("$STAMPLET_PID")
 wait_for_tray_icon
-choose_menu_item Down Down
+choose_menu_item Up Up Up # "Settings…"
 wait_for 20 xdotool search --onlyvisible --name '^Stamplet-Einstellungen$' ||
     fail "the installed program showed no settings window titled Stamplet-Einstellungen"
 kill -TERM "$STAMPLET_PID"

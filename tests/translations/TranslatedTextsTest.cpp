@@ -142,12 +142,12 @@ TEST(TranslatedTextsTest, TrayTitleAndMenuInGermanAndFrench) {
     const std::vector<Case> cases = {
         {"de",
          " \u2713 kopiert",
-         {"Beim Anmelden starten", "Einstellungen\u2026", "\u00dcber Stamplet",
-          "Stamplet beenden"}},
+         {"Kopieren als", "Aktuelle Zeit kopieren", "Beim Anmelden starten", "Einstellungen\u2026",
+          "\u00dcber Stamplet", "Stamplet beenden"}},
         {"fr",
          " \u2713 copi\u00e9",
-         {"Lancer \u00e0 la connexion", "Param\u00e8tres\u2026", "\u00c0 propos de Stamplet",
-          "Quitter Stamplet"}},
+         {"Copier comme", "Copier l'heure actuelle", "Lancer \u00e0 la connexion",
+          "Param\u00e8tres\u2026", "\u00c0 propos de Stamplet", "Quitter Stamplet"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

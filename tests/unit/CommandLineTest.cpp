@@ -1,5 +1,8 @@
 #include "app/cli/CommandLine.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
@@ -297,6 +300,180 @@ TEST(CommandLineTest, DecodeReportsAnOutputThatCannotBeWritten) {
     out.setstate(std::ios::badbit);
     EXPECT_EQ(CommandLine::run(3, argv, in, out, err), 2);
     EXPECT_TRUE(isOneLine(err.str()));
+}
+
+bool zoneDatabaseHas(const char* zone) {
+    return std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / zone);
+}
+
+// Sets TZ for one test and puts the previous value back (unset when it was).
+class ScopedTz {
+public:
+    explicit ScopedTz(const char* zone) {
+        if (const char* previous = std::getenv("TZ"))
+            previous_ = previous;
+        ::setenv("TZ", zone, 1);
+    }
+    ~ScopedTz() {
+        if (previous_)
+            ::setenv("TZ", previous_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+    }
+    ScopedTz(const ScopedTz&) = delete;
+    ScopedTz& operator=(const ScopedTz&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+TEST(CommandLineTest, DecodeInANamedZone) {
+    if (!zoneDatabaseHas("Asia/Kolkata") || !zoneDatabaseHas("America/New_York"))
+        GTEST_SKIP() << "no zone database";
+    const ScopedTz elsewhere("Europe/Berlin"); // --zone is not TZ
+    const Outcome text =
+        run({"decode", "--zone=Asia/Kolkata", "1700000000", "--kind", "1700000000500", "hello"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, "2023-11-15T03:43:20+05:30\tunix-seconds\n"
+                        "2023-11-15T03:43:20.500+05:30\tunix-milliseconds\n"
+                        "\n");
+    EXPECT_EQ(text.err, "");
+    // Daylight-saving time of the instant, not of now; "--zone NAME" as well as "--zone=NAME".
+    const Outcome summer = run({"decode", "--zone", "America/New_York", "1688000000"});
+    EXPECT_EQ(summer.out, "2023-06-28T20:53:20-04:00\n");
+    const Outcome json = run({"decode", "--format=json", "--zone=Asia/Kolkata", "1700000000"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("\"local\":\"2023-11-15T03:43:20+05:30\",\"zone\":\"IST\""),
+              std::string::npos)
+        << json.out;
+}
+
+// A zone that cannot be had is an error, never UTC under another name.
+TEST(CommandLineTest, UnknownZonesAndUnusableTzAreErrors) {
+    const std::vector<std::string> unknown[] = {
+        {"decode", "--zone=Nowhere/City", "1700000000"},
+        {"decode", "--zone=../../etc/passwd", "1700000000"},
+        {"decode", "--zone=/etc/localtime", "1700000000"},
+        {"decode", "--zone=", "1700000000"},
+        {"encode", "--zone=Nowhere/City", "2023-11-14"},
+    };
+    for (const auto& arguments : unknown) {
+        SCOPED_TRACE(arguments[1]);
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(isOneLine(outcome.err)) << outcome.err;
+        EXPECT_NE(outcome.err.find("unknown time zone"), std::string::npos) << outcome.err;
+    }
+    const ScopedTz nowhere("Nowhere/City");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"decode", "--local", "1700000000"},
+          std::vector<std::string>{"decode", "--format=json", "1700000000"},
+          std::vector<std::string>{"encode", "--local", "2023-11-14"}}) {
+        SCOPED_TRACE(arguments[1]);
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err,
+                  "stamplet: " + arguments[0] + ": TZ='Nowhere/City' names no time zone\n");
+    }
+    // UTC text needs no zone, and so no usable TZ.
+    EXPECT_EQ(run({"decode", "1700000000"}).out, "2023-11-14T22:13:20Z\n");
+    EXPECT_EQ(run({"encode", "2023-11-14T22:13:20Z"}).out, "1700000000\n");
+    EXPECT_EQ(run({"decode", "--local", "--zone=UTC", "1"}).status, 2);
+}
+
+TEST(CommandLineTest, EncodeTextsInEveryUnit) {
+    const Outcome seconds = run({"encode", "2023-11-14T22:13:20Z", "2023-11-15T03:43:20+05:30",
+                                 "2023-11-14T22:13:20.999Z", "2023-11-14", "nonsense",
+                                 "1969-12-31T23:59:59.5Z", "  2001-01-01T00:00:00Z\n"});
+    EXPECT_EQ(seconds.status, 1);
+    EXPECT_EQ(seconds.out, "1700000000\n1700000000\n1700000000\n1699920000\n\n-1\n978307200\n");
+    EXPECT_EQ(seconds.err, "");
+
+    struct UnitCase {
+        const char* unit;
+        const char* text;
+        const char* count;
+    };
+    const UnitCase cases[] = {
+        {"--unit=s", "2023-11-14T22:13:20.123456789Z", "1700000000"},
+        {"--unit=ms", "2023-11-14T22:13:20.123456789Z", "1700000000123"},
+        {"--unit=us", "2023-11-14T22:13:20.123456789Z", "1700000000123456"},
+        {"--unit=ns", "2023-11-14T22:13:20.123456789Z", "1700000000123456789"},
+        {"--unit=ms", "1970-01-01T00:00:00.005Z", "5"},
+        {"--unit=ms", "1969-12-31T23:59:59.5Z", "-500"},
+        {"--unit=ms", "1969-12-31T23:59:58.25Z", "-1750"},
+        {"--unit=ns", "1969-12-31T23:59:59Z", "-1000000000"},
+        // Past what 64 bits of nanoseconds hold, written out exactly.
+        {"--unit=ns", "9999-12-31T23:59:59.999999999Z", "253402300799999999999"},
+        {"--unit=ns", "0000-01-01T00:00:00.000000001Z", "-62167219199999999999"},
+    };
+    for (const auto& [unit, text, count] : cases) {
+        SCOPED_TRACE(std::string(unit) + " " + text);
+        const Outcome outcome = run({"encode", unit, text});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, std::string(count) + "\n");
+    }
+    EXPECT_EQ(run({"encode", "--unit", "us", "2023-11-14T22:13:20Z"}).out, "1700000000000000\n");
+}
+
+TEST(CommandLineTest, EncodeReadsTextsWithoutZoneInTheZoneGiven) {
+    if (!zoneDatabaseHas("Europe/Berlin"))
+        GTEST_SKIP() << "no zone database";
+    // Berlin skips 02:00 to 03:00 on 2023-03-26 and shows 02:00 to 03:00 twice on 2023-10-29.
+    const Outcome berlin =
+        run({"encode", "--zone=Europe/Berlin", "2023-11-14", "2023-11-14T23:13:20",
+             "2023-11-14T22:13:20Z", "2023-03-26T02:30:00", "2023-10-29T02:30:00"});
+    EXPECT_EQ(berlin.status, 0);
+    EXPECT_EQ(berlin.out, "1699916400\n1700000000\n1700000000\n1679794200\n1698539400\n");
+    const ScopedTz kolkata("Asia/Kolkata");
+    EXPECT_EQ(run({"encode", "--local", "2023-11-15T03:43:20"}).out, "1700000000\n");
+    EXPECT_EQ(run({"encode", "2023-11-15T03:43:20"}).out, "1700019800\n"); // UTC
+}
+
+TEST(CommandLineTest, EncodeNowAndStandardInput) {
+    const auto before = std::chrono::system_clock::now();
+    const Outcome now = run({"encode", "--unit=ms", "now"});
+    const auto after = std::chrono::system_clock::now();
+    ASSERT_EQ(now.status, 0);
+    const long long milliseconds = std::stoll(now.out);
+    EXPECT_GE(milliseconds,
+              std::chrono::floor<std::chrono::milliseconds>(before.time_since_epoch()).count());
+    EXPECT_LE(milliseconds,
+              std::chrono::floor<std::chrono::milliseconds>(after.time_since_epoch()).count());
+
+    const Outcome lines =
+        run({"encode"}, "2023-11-14T22:13:20Z\r\n\nnope\n" + std::string(5000, 'x') +
+                            "\n  2023-11-14  \n2023-11-14T22:13:20Z");
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.out, "1700000000\n\n\n\n1699920000\n1700000000\n");
+    EXPECT_EQ(run({"encode"}, "2023-11-14T22:13:20Z\n").status, 0);
+}
+
+TEST(CommandLineTest, EncodeUsageErrors) {
+    const std::vector<std::string> cases[] = {
+        {"encode", "--unit=h", "now"},
+        {"encode", "--unit"},
+        {"encode", "--kind", "now"},
+        {"encode", "--format=json"},
+        {"encode", "-x", "now"},
+        {"encode", "--zone"},
+        {"encode", "--local", "--zone=UTC", "now"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[1]);
+        const Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(isOneLine(outcome.err)) << outcome.err;
+        EXPECT_NE(outcome.err.find("stamplet --help"), std::string::npos) << outcome.err;
+    }
+    const Outcome help = run({"encode", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("encode [OPTION...] [TEXT...]"), std::string::npos);
+    EXPECT_NE(help.out.find("--zone=NAME"), std::string::npos);
+    EXPECT_EQ(run({"encode", "--", "--unit=ms"}).out, "\n"); // a text, not an option
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/HoverTooltipController.h"
 
 #include "ManualScheduler.h"
+#include "core/IsoText.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -195,6 +196,34 @@ TEST_F(HoverTooltipControllerTest, ReleaseSchedulesTheTaskThatShowsTheTimestamp)
     ASSERT_EQ(panel->shows.size(), 1u);
     EXPECT_EQ(panel->shows[0].first, "2023-11-14T22:15:23Z");
     EXPECT_EQ(panel->shows[0].second, (ScreenPoint{640, 410}));
+}
+
+// The pill shows the value as the settings' zone shows it, asked at each show.
+TEST_F(HoverTooltipControllerTest, ThePillsTextIsAskedForAtEveryShow) {
+    int asked = 0;
+    std::string zoneName = "A";
+    controller = std::make_unique<HoverTooltipController>(
+        HoverTooltipController::Services{mouse, selection, pointer, scheduler,
+                                         [this] { return enabled; }, TooltipSessionRules::x11(),
+                                         [&](const ParsedEpoch& value) {
+                                             ++asked;
+                                             return isoString(value) + " in " + zoneName;
+                                         }},
+        std::make_unique<FakePanel>(panel));
+    controller->start();
+    dragSelect("1700000123");
+    scheduler.advance(1s);
+    ASSERT_FALSE(panel->shows.empty());
+    EXPECT_EQ(panel->shows.back().first, "2023-11-14T22:15:23Z in A");
+    zoneName = "B";
+    dragSelect("1700000123");
+    scheduler.advance(1s);
+    EXPECT_EQ(panel->shows.back().first, "2023-11-14T22:15:23Z in B");
+    const auto shows = panel->shows.size();
+    EXPECT_EQ(asked, static_cast<int>(shows));
+    dragSelect("not a timestamp");
+    scheduler.advance(1s);
+    EXPECT_EQ(asked, static_cast<int>(shows)); // never for what is no timestamp
 }
 
 TEST_F(HoverTooltipControllerTest, LateAnswerToTheReadShowsTheTimestampAtThePointerThen) {

@@ -12,8 +12,8 @@ namespace {
 
 using testing::FakeSettingsStore;
 
-const char* const allKeys[] = {"tooltipEnabled", "tooltipBackgroundColor", "tooltipTextColor",
-                               "tooltipFontName", "tooltipFontSize"};
+const char* const allKeys[] = {"tooltipEnabled",  "tooltipBackgroundColor", "tooltipTextColor",
+                               "tooltipFontName", "tooltipFontSize",        "timeZone"};
 
 class PreferencesTest : public ::testing::Test {
 protected:
@@ -23,6 +23,7 @@ protected:
         EXPECT_EQ(preferences.tooltipForeground(), (RgbaColor{0, 0, 0, 1}));
         EXPECT_EQ(preferences.tooltipFontSize(), 11.0);
         EXPECT_FALSE(preferences.tooltipFontFace());
+        EXPECT_EQ(preferences.timeZoneChoice(), TimeZoneChoice::utc());
     }
 
     FakeSettingsStore store;
@@ -173,8 +174,9 @@ TEST_F(PreferencesTest, StoredFontNamesAreReadAsFontconfigWritesThem) {
     }
 }
 
-TEST_F(PreferencesTest, ResetRemovesTheFiveKeysAndKeepsEverythingElse) {
+TEST_F(PreferencesTest, ResetRemovesTheSixKeysAndKeepsEverythingElse) {
     store.values["somethingElse"] = std::string("kept");
+    preferences.setTimeZoneChoice(TimeZoneChoice::named("Asia/Kolkata"));
     preferences.setTooltipEnabled(false);
     preferences.setTooltipBackground({1, 0, 0, 1});
     preferences.setTooltipForeground({0, 0, 1, 1});
@@ -191,6 +193,41 @@ TEST_F(PreferencesTest, ResetRemovesTheFiveKeysAndKeepsEverythingElse) {
     EXPECT_EQ(store.values.size(), 1u);
 }
 
+// "timeZone" holds "UTC", "local" or a zone's name; anything else, and a value of another kind,
+// reads as UTC, and a name is only ever one that stays inside the zone database.
+TEST_F(PreferencesTest, TimeZoneChoiceRoundTripsAndDamagedValuesReadAsUtc) {
+    for (const TimeZoneChoice& choice :
+         {TimeZoneChoice::local(), TimeZoneChoice::named("Asia/Kolkata"),
+          TimeZoneChoice::named("Etc/GMT+12"), TimeZoneChoice::utc()}) {
+        EXPECT_TRUE(preferences.setTimeZoneChoice(choice));
+        EXPECT_EQ(preferences.timeZoneChoice(), choice) << choice.stored();
+    }
+    EXPECT_EQ(store.stringValue("timeZone"), "UTC");
+
+    const std::pair<const char*, TimeZoneChoice> stored[] = {
+        {"local", TimeZoneChoice::local()},
+        {"America/Argentina/Buenos_Aires", TimeZoneChoice::named("America/Argentina/Buenos_Aires")},
+        {"utc", TimeZoneChoice::named("utc")}, // a name; the database decides whether it is one
+        {"", TimeZoneChoice::utc()},
+        {"Local", TimeZoneChoice::named("Local")},
+        {"../../etc/passwd", TimeZoneChoice::utc()},
+        {"/etc/localtime", TimeZoneChoice::utc()},
+        {"Europe/../../x", TimeZoneChoice::utc()},
+        {"Europe//Berlin", TimeZoneChoice::utc()},
+        {"Europe/Berlin ", TimeZoneChoice::utc()},
+        {"-rf", TimeZoneChoice::utc()},
+        {"Europe/Berlin\n", TimeZoneChoice::utc()},
+    };
+    for (const auto& [text, choice] : stored) {
+        store.setString("timeZone", text);
+        EXPECT_EQ(preferences.timeZoneChoice(), choice) << text;
+    }
+    store.setDouble("timeZone", 5.5);
+    EXPECT_EQ(preferences.timeZoneChoice(), TimeZoneChoice::utc());
+    store.setString("timeZone", std::string(256, 'a'));
+    EXPECT_EQ(preferences.timeZoneChoice(), TimeZoneChoice::utc());
+}
+
 TEST_F(PreferencesTest, EveryWriteTheStoreRefusesIsReported) {
     preferences.setTooltipFontSize(14);
     store.failWrites = true;
@@ -199,6 +236,7 @@ TEST_F(PreferencesTest, EveryWriteTheStoreRefusesIsReported) {
     EXPECT_FALSE(preferences.setTooltipForeground({1, 2, 3, 1}));
     EXPECT_FALSE(preferences.setTooltipFontSize(15));
     EXPECT_FALSE(preferences.setTooltipFont({"DejaVu Serif", ""}, 15));
+    EXPECT_FALSE(preferences.setTimeZoneChoice(TimeZoneChoice::local()));
     EXPECT_FALSE(preferences.resetAll());
     EXPECT_EQ(preferences.tooltipFontSize(), 14.0);
     EXPECT_EQ(preferences.storeLocation(), "/fake/stamplet.conf");

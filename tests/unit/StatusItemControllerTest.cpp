@@ -31,7 +31,7 @@ protected:
                                  ++settingsWindowsMade;
                                  return std::make_unique<FakeSettingsWindow>(application.calls);
                              },
-                             clock, kolkata, english});
+                             clock, kolkata, english, [this] { return shownZone; }});
             watcher->start();
         }
         return *controller_;
@@ -60,6 +60,8 @@ protected:
     // Two hours after 1700000000, in a zone half an hour off the hour.
     ManualClock clock{std::chrono::system_clock::time_point{std::chrono::seconds{1700007200}}};
     FixedTimeZone kolkata{19800, "IST"};
+    // The zone the settings choose for values; none is UTC.
+    const TimeZoneSource* shownZone = nullptr;
     int settingsWindowsMade = 0;
     std::shared_ptr<ClipboardWatcher> watcher =
         std::make_shared<ClipboardWatcher>(clipboard, scheduler);
@@ -254,9 +256,18 @@ TEST_F(StatusItemControllerTest, RightClickOpensTheMenuAndTouchesNeitherClipboar
     EXPECT_EQ(item.states.size(), states);
 }
 
-TEST_F(StatusItemControllerTest, MenuHasTheSixEntriesInOrder) {
+// The value's forms come first, the four commands after them in their order.
+TEST_F(StatusItemControllerTest, MenuHasTheCopyEntriesThenTheFourCommandsInOrder) {
     controller();
-    const std::vector<MenuEntry> expected = {
+    const MenuEntry copyNow(false, "Copy current time", MenuAction::None, false, false, true,
+                            {{false, "Unix seconds", MenuAction::CopyNowAsUnixSeconds},
+                             {false, "Unix milliseconds", MenuAction::CopyNowAsUnixMilliseconds},
+                             {false, "ISO-8601 UTC", MenuAction::CopyNowAsIsoUtc}});
+    std::vector<MenuEntry> expected = {
+        // Greyed out while nothing is shown.
+        {false, "Copy as", MenuAction::None, false, false, false},
+        copyNow,
+        {true, "", MenuAction::None, false, false},
         {false, "Launch at login", MenuAction::ToggleLaunchAtLogin, true, false},
         {true, "", MenuAction::None, false, false},
         {false, "Settings\u2026", MenuAction::ShowSettings, false, false},
@@ -265,25 +276,171 @@ TEST_F(StatusItemControllerTest, MenuHasTheSixEntriesInOrder) {
         {false, "Quit Stamplet", MenuAction::Quit, false, false},
     };
     EXPECT_EQ(item.entries, expected);
+
+    // With a value, each form is shown as the text it copies; the zone's form is the system's
+    // while values are shown in UTC.
+    userCopies("1700000000500");
+    expected[0] =
+        MenuEntry(false, "Copy as", MenuAction::None, false, false, true,
+                  {{false, "2023-11-14T22:13:20.500Z", MenuAction::CopyValueAsIsoUtc},
+                   {false, "2023-11-15T03:43:20.500+05:30", MenuAction::CopyValueAsIsoInZone},
+                   {false, "1700000000", MenuAction::CopyValueAsUnixSeconds},
+                   {false, "1700000000500", MenuAction::CopyValueAsUnixMilliseconds},
+                   {false, "Tue, 14 Nov 2023 22:13:20 GMT", MenuAction::CopyValueAsHttpDate}});
+    EXPECT_EQ(item.entries, expected);
+
+    userCopies("not a timestamp");
+    EXPECT_FALSE(item.entries[0].enabled);
+    EXPECT_TRUE(item.entries[0].children.empty());
+}
+
+struct CopyAsCase {
+    const char* copied;
+    MenuAction action;
+    const char* text;
+};
+
+TEST_F(StatusItemControllerTest, CopyAsCopiesEachFormWithAndWithoutMilliseconds) {
+    const CopyAsCase cases[] = {
+        {"1700000000", MenuAction::CopyValueAsIsoUtc, "2023-11-14T22:13:20Z"},
+        {"1700000000", MenuAction::CopyValueAsIsoInZone, "2023-11-15T03:43:20+05:30"},
+        {"1700000000", MenuAction::CopyValueAsUnixSeconds, "1700000000"},
+        {"1700000000", MenuAction::CopyValueAsUnixMilliseconds, "1700000000000"},
+        {"1700000000", MenuAction::CopyValueAsHttpDate, "Tue, 14 Nov 2023 22:13:20 GMT"},
+        {"1700000000999", MenuAction::CopyValueAsIsoUtc, "2023-11-14T22:13:20.999Z"},
+        {"1700000000999", MenuAction::CopyValueAsIsoInZone, "2023-11-15T03:43:20.999+05:30"},
+        {"1700000000999", MenuAction::CopyValueAsUnixSeconds, "1700000000"},
+        {"1700000000999", MenuAction::CopyValueAsUnixMilliseconds, "1700000000999"},
+        {"1700000000999", MenuAction::CopyValueAsHttpDate, "Tue, 14 Nov 2023 22:13:20 GMT"},
+        // Microseconds are cut to milliseconds, as the ISO text does.
+        {"1700000000123456", MenuAction::CopyValueAsUnixMilliseconds, "1700000000123"},
+        {"1699999999", MenuAction::CopyValueAsHttpDate, "Tue, 14 Nov 2023 22:13:19 GMT"},
+    };
+    for (const auto& [copiedText, action, text] : cases) {
+        SCOPED_TRACE(text);
+        userCopies(copiedText);
+        const std::string title = item.title();
+        item.choose(action);
+        EXPECT_EQ(clipboardText(), text);
+        EXPECT_EQ(item.title(), copied);
+        // The program's own write is not taken for a new value: the title comes back to it.
+        scheduler.advance(2s);
+        EXPECT_EQ(item.title(), title);
+    }
+}
+
+TEST_F(StatusItemControllerTest, CopyCurrentTimeCopiesTheClockEvenWithNothingShown) {
+    clock.set(std::chrono::system_clock::time_point{std::chrono::milliseconds{1700007200250}});
+    const CopyAsCase cases[] = {
+        {"", MenuAction::CopyNowAsUnixSeconds, "1700007200"},
+        {"", MenuAction::CopyNowAsUnixMilliseconds, "1700007200250"},
+        {"", MenuAction::CopyNowAsIsoUtc, "2023-11-15T00:13:20Z"},
+    };
+    controller();
+    for (const auto& [unused, action, text] : cases) {
+        SCOPED_TRACE(text);
+        item.choose(action);
+        EXPECT_EQ(clipboardText(), text);
+        EXPECT_EQ(item.title(), copied);
+        scheduler.advance(2s);
+        EXPECT_EQ(item.title(), "");
+    }
+    // With a value shown, the confirmation returns to it.
+    userCopies("1700000000");
+    item.choose(MenuAction::CopyNowAsUnixSeconds);
+    EXPECT_EQ(item.state().valueText, iso);
+    scheduler.advance(1s);
+    EXPECT_EQ(item.title(), " " + iso);
+}
+
+TEST_F(StatusItemControllerTest, AStaleCopyAsWithNothingShownCopiesNothing) {
+    userCopies("1700000000");
+    userCopies("not a timestamp");
+    const auto count = clipboard.changeCount();
+    item.choose(MenuAction::CopyValueAsUnixSeconds);
+    EXPECT_EQ(clipboard.changeCount(), count);
+    EXPECT_EQ(item.title(), "");
+}
+
+TEST_F(StatusItemControllerTest, ValuesInTheChosenZoneWithUtcInTheToolTipAndTheMenu) {
+    const FixedTimeZone newYork(-18000, "EST", "America/New_York");
+    shownZone = &newYork;
+    userCopies("1700000000");
+    EXPECT_EQ(item.title(), " 2023-11-14T17:13:20-05:00 EST");
+    EXPECT_EQ(controller().currentISO(), "2023-11-14T17:13:20-05:00");
+    EXPECT_EQ(item.toolTipLines(),
+              (Lines{"Kind: Unix seconds", "UTC: 2023-11-14T22:13:20Z",
+                     "Local: 2023-11-15T03:43:20+05:30 (IST)", "When: 2 hours ago"}));
+    item.click(ClickKind::Left);
+    EXPECT_EQ(clipboardText(), "2023-11-14T17:13:20-05:00"); // no name after the offset
+    EXPECT_EQ(item.entries[0].children.at(0).title, iso);
+    EXPECT_EQ(item.entries[0].children.at(1).title, "2023-11-14T17:13:20-05:00");
+    item.choose(MenuAction::CopyValueAsIsoUtc);
+    EXPECT_EQ(clipboardText(), iso);
+
+    // A zone whose abbreviation is a number says it once, in the offset.
+    const FixedTimeZone kathmandu(20700, "+0545");
+    shownZone = &kathmandu;
+    userCopies("1700000000");
+    EXPECT_EQ(item.title(), " 2023-11-15T03:58:20+05:45");
+}
+
+TEST_F(StatusItemControllerTest, AChangedZoneRedrawsTheValueAndKeepsAConfirmation) {
+    FixedTimeZone chosen(3600, "CET");
+    shownZone = &chosen;
+    userCopies("1700000000");
+    EXPECT_EQ(item.title(), " 2023-11-14T23:13:20+01:00 CET");
+
+    chosen.set(7200, "CEST");
+    controller().timeZoneMayHaveChanged();
+    EXPECT_EQ(item.title(), " 2023-11-15T00:13:20+02:00 CEST");
+    EXPECT_EQ(item.entries[0].children.at(1).title, "2023-11-15T00:13:20+02:00");
+
+    // Back to UTC (the settings changed) in the middle of a confirmation.
+    item.click(ClickKind::Left);
+    shownZone = nullptr;
+    controller().timeZoneMayHaveChanged();
+    EXPECT_EQ(item.title(), copied);
+    scheduler.advance(1s);
+    EXPECT_EQ(item.title(), " " + iso);
+    EXPECT_EQ(controller().currentISO(), iso);
+
+    // The system's zone changed: the title is the same, the tooltip's local time is not.
+    const auto states = item.states.size();
+    kolkata.set(20700, "+0545");
+    controller().timeZoneMayHaveChanged();
+    EXPECT_GT(item.states.size(), states);
+    EXPECT_EQ(item.toolTipLines().at(1), "Local: 2023-11-15T03:58:20+05:45 (+0545)");
+
+    // With nothing shown there is nothing to redraw.
+    userCopies("hello");
+    const auto emptyStates = item.states.size();
+    controller().timeZoneMayHaveChanged();
+    EXPECT_EQ(item.states.size(), emptyStates);
 }
 
 TEST_F(StatusItemControllerTest, CheckMarkFollowsTheLoginItemWhenTheMenuOpensAndAfterAToggle) {
+    constexpr std::size_t launchAtLogin = 3;
     loginItem.state = LoginItemStatus::Enabled;
     controller();
     item.click(ClickKind::Right);
-    EXPECT_TRUE(item.entries[0].checked);
+    EXPECT_TRUE(item.entries[launchAtLogin].checked);
 
     item.choose(MenuAction::ToggleLaunchAtLogin);
     EXPECT_EQ(loginItem.unregisterCalls, 1);
-    EXPECT_FALSE(item.entries[0].checked); // a panel keeping the drawn menu sees the change
+    EXPECT_FALSE(item.entries[launchAtLogin].checked); // a panel keeping the drawn menu sees it
 
     loginItem.state = LoginItemStatus::Enabled; // switched on elsewhere
     item.handlers.menuAboutToShow();            // a panel that draws the menu itself
-    EXPECT_TRUE(item.entries[0].checked);
+    EXPECT_TRUE(item.entries[launchAtLogin].checked);
 
     loginItem.failure = "cannot write autostart entry: Permission denied";
     item.choose(MenuAction::ToggleLaunchAtLogin);
-    EXPECT_TRUE(item.entries[0].checked); // a failed toggle shows the state that stayed
+    EXPECT_TRUE(item.entries[launchAtLogin].checked); // a failed toggle shows what stayed
+
+    // The menu drawn again for a new value keeps the check mark.
+    userCopies("1700000000");
+    EXPECT_TRUE(item.entries[launchAtLogin].checked);
 }
 
 TEST_F(StatusItemControllerTest, LoginItemFailureIsLoggedOnceToldToTheUserAndTheMenuKeepsWorking) {

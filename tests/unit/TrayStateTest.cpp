@@ -23,6 +23,8 @@ TEST(TrayStateTest, TitlesOfTheThreeStates) {
         // While the confirmation shows, the value's title stays known for padding to it.
         {TrayState::copied("2023-11-14T22:13:20.500Z", {}, english), " \u2713 copied",
          " 2023-11-14T22:13:20.500Z"},
+        // The current time copied with nothing shown: the confirmation returns to nothing.
+        {TrayState::copied("", {}, english), " \u2713 copied", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

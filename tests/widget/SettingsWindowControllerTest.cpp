@@ -1,5 +1,6 @@
 #include "ui/SettingsWindowController.h"
 
+#include "FakeTimeZoneDatabase.h"
 #include "TempSettingsFile.h"
 #include "platform/qt/QSettingsStore.h"
 #include "ui/ColorButton.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -76,7 +79,7 @@ class SettingsWindowControllerTest : public ::testing::Test {
 protected:
     // Builds the window against the test's own settings file, as it stands at that moment.
     SettingsWindowController& open() {
-        controller = std::make_unique<SettingsWindowController>(preferences);
+        controller = std::make_unique<SettingsWindowController>(preferences, zones, systemZone);
         controller->setBeepHandler([this] { ++beeps; });
         return *controller;
     }
@@ -157,6 +160,8 @@ protected:
         return found;
     }
 
+    QComboBox* zoneModeBox() const { return control<QComboBox>("timeZoneModeBox"); }
+    QComboBox* zoneNameBox() const { return control<QComboBox>("timeZoneNameBox"); }
     QCheckBox* enabledSwitch() const { return control<QCheckBox>("enabledSwitch"); }
     ColorButton* backgroundWell() const { return control<ColorButton>("backgroundWell"); }
     ColorButton* textWell() const { return control<ColorButton>("textWell"); }
@@ -178,6 +183,8 @@ protected:
 
     // The controls as a fresh store (or a reset) leaves them.
     void expectDefaultControls() const {
+        EXPECT_EQ(zoneModeBox()->currentText(), "UTC");
+        EXPECT_FALSE(zoneNameBox()->isEnabled());
         EXPECT_TRUE(enabledSwitch()->isChecked());
         EXPECT_EQ(backgroundWell()->color(), defaultBackground());
         EXPECT_EQ(textWell()->color(), QColor(Qt::black));
@@ -204,6 +211,8 @@ protected:
     TempSettingsFile config;
     QSettingsStore store{config.settingsFile()};
     Preferences preferences{store};
+    testing::FakeTimeZoneDatabase zones;
+    testing::FixedTimeZone systemZone{3600, "CET", "Europe/Berlin"};
     std::unique_ptr<SettingsWindowController> controller;
     int beeps = 0;
 };
@@ -759,9 +768,12 @@ TEST_F(SettingsWindowControllerTest, ResetBringsBackEveryDefault) {
     settle();
     press(fontDialog(), QDialogButtonBox::Ok);
 
+    QTest::keyClick(zoneModeBox(), Qt::Key_Down); // the system's zone
+    ASSERT_EQ(stored("timeZone").toString(), "local");
+
     resetButton()->click();
     for (const char* key : {"tooltipEnabled", "tooltipBackgroundColor", "tooltipTextColor",
-                            "tooltipFontName", "tooltipFontSize"})
+                            "tooltipFontName", "tooltipFontSize", "timeZone"})
         EXPECT_FALSE(stored(key).isValid()) << key;
     expectDefaultControls();
     EXPECT_EQ(previewPill()->fillColor(), defaultBackground());
@@ -866,10 +878,11 @@ TEST_F(SettingsWindowControllerTest, TabFollowsTheLayoutAndEscapeHidesTheWindow)
     c.raiseAndActivate();
     QWidget* window = c.window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const std::vector<QWidget*> expected = {enabledSwitch(), backgroundWell(), backgroundHexField(),
-                                            textWell(),      textHexField(),   chooseFontButton(),
-                                            sizeBox(),       resetButton()};
-    enabledSwitch()->setFocus();
+    // The zone's name box is greyed out while times are in UTC, and Tab passes it by.
+    const std::vector<QWidget*> expected = {zoneModeBox(),        enabledSwitch(), backgroundWell(),
+                                            backgroundHexField(), textWell(),      textHexField(),
+                                            chooseFontButton(),   sizeBox(),       resetButton()};
+    zoneModeBox()->setFocus();
     for (std::size_t i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "after " << i << " tabs";
@@ -909,9 +922,9 @@ TEST_F(SettingsWindowControllerTest, UpAndDownInTheSizeFieldStepTheSize) {
 TEST_F(SettingsWindowControllerTest, EveryControlHasAnAccessibleName) {
     SettingsWindowController& c = open();
     c.showWindow();
-    const std::vector<QWidget*> controls = {enabledSwitch(), backgroundWell(), backgroundHexField(),
-                                            textWell(),      textHexField(),   chooseFontButton(),
-                                            sizeBox(),       resetButton()};
+    const std::vector<QWidget*> controls = {
+        zoneModeBox(), zoneNameBox(),  enabledSwitch(),    backgroundWell(), backgroundHexField(),
+        textWell(),    textHexField(), chooseFontButton(), sizeBox(),        resetButton()};
     for (QWidget* control : controls) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(accessible, nullptr);
@@ -1043,6 +1056,125 @@ TEST_F(SettingsWindowControllerTest, TooltipNoticeShowsUnderTheSwitchOnlyWithATe
     EXPECT_EQ(c.window()->height(), plainHeight);
     // Such as "QWidget::setMinimumSize: (/QLabel) Negative sizes (0,-1) are not possible".
     EXPECT_EQ(QtWarnings::lines(), std::vector<std::string>{});
+}
+
+// ---- Where times are shown
+
+TEST_F(SettingsWindowControllerTest, ShowTimesInOffersUtcTheSystemsZoneAndAnother) {
+    open();
+    EXPECT_EQ(zoneModeBox()->count(), 3);
+    EXPECT_EQ(zoneModeBox()->itemText(1), "System time zone (Europe/Berlin)");
+    EXPECT_EQ(zoneModeBox()->itemText(2), "Another time zone");
+    // Another zone starts from the system's.
+    EXPECT_EQ(zoneNameBox()->currentText(), "Europe/Berlin");
+    EXPECT_EQ(zoneNameBox()->count(), 5);
+
+    QTest::keyClick(zoneModeBox(), Qt::Key_Down);
+    EXPECT_EQ(stored("timeZone").toString(), "local");
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T01:00:00+01:00 CET");
+    EXPECT_FALSE(zoneNameBox()->isEnabled());
+
+    QTest::keyClick(zoneModeBox(), Qt::Key_Down);
+    EXPECT_EQ(stored("timeZone").toString(), "Europe/Berlin");
+    EXPECT_TRUE(zoneNameBox()->isEnabled());
+
+    QTest::keyClick(zoneModeBox(), Qt::Key_Up);
+    QTest::keyClick(zoneModeBox(), Qt::Key_Up);
+    EXPECT_EQ(stored("timeZone").toString(), "UTC");
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T00:00:00Z");
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SettingsWindowControllerTest, AZoneIsFoundByPartOfItsNameAndTakenInAnyLetterCase) {
+    preferences.setTimeZoneChoice(TimeZoneChoice::named("Europe/Berlin"));
+    open();
+    EXPECT_EQ(zoneModeBox()->currentIndex(), 2);
+    QLineEdit* name = zoneNameBox()->lineEdit();
+
+    // The list filters by any part of a name, whatever its case.
+    QCompleter* completer = zoneNameBox()->completer();
+    ASSERT_NE(completer, nullptr);
+    completer->setCompletionPrefix(QStringLiteral("kolk"));
+    EXPECT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), "Asia/Kolkata");
+    completer->setCompletionPrefix(QStringLiteral("A"));
+    EXPECT_EQ(completer->completionCount(), 3); // America/New_York and both in Asia/
+
+    // Picking it from the list stores it.
+    Q_EMIT completer->activated(QStringLiteral("Asia/Kathmandu"));
+    EXPECT_EQ(stored("timeZone").toString(), "Asia/Kathmandu");
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T05:45:00+05:45");
+
+    // Typed in full, in any case: stored as it is spelt, shown so once committed.
+    typeAndCommit(name, "asia/kolkata");
+    EXPECT_EQ(stored("timeZone").toString(), "Asia/Kolkata");
+    EXPECT_EQ(name->text(), "Asia/Kolkata");
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T05:30:00+05:30 IST");
+    EXPECT_FALSE(zoneNameBox()->property("invalidEntry").toBool());
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(SettingsWindowControllerTest, ANameThatIsNoZoneIsRefusedAndStoresNothing) {
+    preferences.setTimeZoneChoice(TimeZoneChoice::named("Asia/Kolkata"));
+    open();
+    QLineEdit* name = zoneNameBox()->lineEdit();
+    typeAndCommit(name, "Nowhere/City");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(stored("timeZone").toString(), "Asia/Kolkata");
+    EXPECT_TRUE(zoneNameBox()->property("invalidEntry").toBool());
+    EXPECT_TRUE(zoneNameBox()->accessibleDescription().startsWith("Not a time zone."));
+    EXPECT_EQ(name->text(), "Nowhere/City"); // kept for the user to correct
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T05:30:00+05:30 IST"); // what is stored
+    name->clearFocus(); // leaving the box with the same refused text beeps no more
+    EXPECT_EQ(beeps, 1);
+
+    typeAndCommit(name, "Europe/Berlin");
+    EXPECT_EQ(stored("timeZone").toString(), "Europe/Berlin");
+    EXPECT_FALSE(zoneNameBox()->property("invalidEntry").toBool());
+}
+
+// What the file holds and what it means: a name the database does not hold reads as UTC, and
+// the window says so.
+TEST_F(SettingsWindowControllerTest, StoredChoicesAreShownAsTheyApply) {
+    const std::pair<const char*, int> cases[] = {
+        {"local", 1}, {"Asia/Kolkata", 2}, {"UTC", 0}, {"Nowhere/City", 0}, {"../etc", 0}};
+    for (const auto& [value, mode] : cases) {
+        SCOPED_TRACE(value);
+        store.setString("timeZone", value);
+        open();
+        EXPECT_EQ(zoneModeBox()->currentIndex(), mode);
+        EXPECT_EQ(zoneNameBox()->isEnabled(), mode == 2);
+    }
+    // The unknown name stays in the box, marked, for the user to mend.
+    store.setString("timeZone", "Nowhere/City");
+    open();
+    EXPECT_EQ(zoneNameBox()->currentText(), "Nowhere/City");
+    EXPECT_TRUE(zoneNameBox()->property("invalidEntry").toBool());
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T00:00:00Z");
+    EXPECT_EQ(stored("timeZone").toString(), "Nowhere/City"); // opening writes nothing
+}
+
+TEST_F(SettingsWindowControllerTest, TheSystemsZoneFollowsItsChange) {
+    preferences.setTimeZoneChoice(TimeZoneChoice::local());
+    SettingsWindowController& c = open();
+    systemZone.set(19800, "IST");
+    systemZone.setZoneName("Asia/Kolkata");
+    c.systemTimeZoneChanged();
+    EXPECT_EQ(zoneModeBox()->itemText(1), "System time zone (Asia/Kolkata)");
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T05:30:00+05:30 IST");
+    // A zone of no known name (a rule in TZ) is the system's all the same.
+    systemZone.setZoneName("");
+    c.systemTimeZoneChanged();
+    EXPECT_EQ(zoneModeBox()->itemText(1), "System time zone");
+}
+
+TEST_F(SettingsWindowControllerTest, AZoneChosenInTheFileWhileOpenIsShown) {
+    SettingsWindowController& c = open();
+    c.showWindow();
+    store.setString("timeZone", "Asia/Kolkata");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return zoneModeBox()->currentIndex() == 2; }, 5000));
+    EXPECT_EQ(zoneNameBox()->currentText(), "Asia/Kolkata");
+    EXPECT_EQ(previewLabel()->text(), "2025-01-01T05:30:00+05:30 IST");
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "FakeTimeZoneDatabase.h"
+#include "FixedTimeZone.h"
 #include "ShippedCatalogues.h"
 #include "TempSettingsFile.h"
 #include "core/Preferences.h"
@@ -21,7 +23,7 @@ class SettingsWindowTranslationTest : public ::testing::Test {
 protected:
     QWidget* openIn(const std::string& language) {
         translator = testing::shippedCatalogues({language});
-        controller = std::make_unique<SettingsWindowController>(preferences);
+        controller = std::make_unique<SettingsWindowController>(preferences, zones, systemZone);
         controller->showWindow();
         QCoreApplication::processEvents();
         return controller->window();
@@ -75,6 +77,8 @@ protected:
     TempSettingsFile config;
     QSettingsStore store{config.settingsFile()};
     Preferences preferences{store};
+    testing::FakeTimeZoneDatabase zones;
+    testing::FixedTimeZone systemZone{3600, "CET", "Europe/Berlin"};
     std::unique_ptr<QtTranslator> translator;
     std::unique_ptr<SettingsWindowController> controller;
 };

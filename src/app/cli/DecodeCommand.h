@@ -14,15 +14,16 @@
 namespace stamplet {
 
 // `stamplet decode`: writes one line per text. In text form that is the text's ISO display form
-// (or its local time with --local, followed by a tab and its kind with --kind), or an empty line
-// when it is not a recognised timestamp. In JSON form it is one object per text.
+// (or its time in the zone with --local or --zone, followed by a tab and its kind with --kind),
+// or an empty line when it is not a recognised timestamp. In JSON form it is one object per text,
+// whose local time is the zone's.
 class DecodeCommand {
 public:
     enum class Format { text, json };
 
     struct Options {
         Format format = Format::text;
-        bool local = false;
+        bool local = false; // the text form is the time in the zone given, not UTC
         bool kind = false;
     };
 
@@ -44,8 +45,6 @@ public:
     const std::string& readFailure() const { return readFailure_; }
 
 private:
-    std::size_t readBlock(std::istream& in, char* buffer, std::size_t capacity);
-    void decodeKept(std::optional<std::string_view> text, bool endedByLineFeed);
     void writeRecognised(std::string_view text, const ParsedEpoch& parsed);
     void writeUnrecognised(std::optional<std::string_view> text);
     void writeJson(std::optional<std::string_view> text, const ParsedEpoch* parsed);

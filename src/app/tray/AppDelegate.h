@@ -9,6 +9,7 @@
 #include "core/ports/Translator.h"
 #include "platform/posix/SystemClock.h"
 #include "platform/posix/SystemTimeZone.h"
+#include "platform/posix/ZoneInfoDatabase.h"
 #include "platform/qt/QSettingsStore.h"
 
 #include <QObject>
@@ -17,7 +18,9 @@
 
 namespace stamplet {
 
+class SettingsFileWatch;
 class SettingsWindowController;
+class TimedatedWatch;
 
 // Wires the long-lived parts of the tray program to one desktop: the clipboard watcher and the
 // tray item's controller, and the selection tooltip where the session allows it. Starts them
@@ -42,6 +45,11 @@ private:
     // not; the line follows the session (an extension enabled while the window is open).
     std::unique_ptr<SettingsWindow> makeSettingsWindow();
     void showTooltipNotice();
+    // The zone values are shown in, as the settings choose it now; nothing for UTC.
+    const TimeZoneSource* shownZone() const;
+    // Follows the system's zone: its file replaced, or systemd-timedated's announcement.
+    void watchSystemZone();
+    void systemZoneMayHaveChanged(bool changed);
 
     Desktop& desktop_;
     ApplicationCommands& commands_;
@@ -51,9 +59,13 @@ private:
     Preferences preferences_;
     std::shared_ptr<ClipboardWatcher> watcher_;
     HoverTooltipController hover_;
-    // Read by the tray item's tooltip, so they outlive the item.
+    // Read by the tray item's tooltip and the pill, so they outlive both.
     SystemClock clock_;
+    ZoneInfoDatabase zoneDatabase_;
     SystemTimeZone timeZone_;
+    SettingsFileWatch* settingsFileWatch_ = nullptr;
+    SettingsFileWatch* zoneFileWatch_ = nullptr;
+    TimedatedWatch* timedatedWatch_ = nullptr;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<StatusItemController> controller_;
     // Owned by the tray item's controller once made; gone with it.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stamplet {
@@ -22,9 +23,28 @@ enum class MenuAction {
     ShowSettings,
     ShowAbout,
     Quit,
+    // "Copy as": the current value in one form.
+    CopyValueAsIsoUtc,
+    CopyValueAsIsoInZone,
+    CopyValueAsUnixSeconds,
+    CopyValueAsUnixMilliseconds,
+    CopyValueAsHttpDate,
+    // "Copy current time".
+    CopyNowAsUnixSeconds,
+    CopyNowAsUnixMilliseconds,
+    CopyNowAsIsoUtc,
 };
 
+// One entry of the tray menu, as plain data that every realisation draws in its own way.
 struct MenuEntry {
+    MenuEntry() = default;
+    MenuEntry(bool isSeparator, std::string entryTitle, MenuAction entryAction,
+              bool isCheckable = false, bool isChecked = false, bool isEnabled = true,
+              std::vector<MenuEntry> entryChildren = {})
+        : separator(isSeparator), title(std::move(entryTitle)), action(entryAction),
+          checkable(isCheckable), checked(isChecked), enabled(isEnabled),
+          children(std::move(entryChildren)) {}
+
     bool separator = false;
     // No shortcuts: a tray menu has no window that could own one, and panels that draw the
     // menu themselves (dbusmenu) show a shortcut but never deliver the key to the program.
@@ -32,11 +52,11 @@ struct MenuEntry {
     MenuAction action = MenuAction::None;
     bool checkable = false;
     bool checked = false;
-    // Added later, at the end, so that entries written as {separator, title, action, checkable,
-    // checked} keep their meaning.
+    // An entry that cannot be chosen now is shown greyed out, not left out, so that the menu
+    // keeps its shape.
     bool enabled = true;
-    // A submenu's entries; the entry itself then only opens them.
-    std::vector<MenuEntry> children{};
+    // A submenu: the entry opens these (one level deep) and has no action of its own.
+    std::vector<MenuEntry> children;
 
     friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
@@ -63,8 +83,9 @@ public:
     virtual void setState(const TrayState& state) = 0;
     virtual void setHandlers(Handlers handlers) = 0;
 
-    // The menu model; set once, then only the check marks change.
+    // The menu model; set again whenever it changes (the texts of "Copy as" follow the value).
     virtual void setMenu(const std::vector<MenuEntry>& entries) = 0;
+    // The check mark of one entry of the top level, which alone changes while the menu shows.
     virtual void setMenuEntryChecked(std::size_t index, bool checked) = 0;
 
     // Opens the menu at the item now and returns once it is shown.

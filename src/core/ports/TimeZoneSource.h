@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace stamplet {
 
 // How far the user's wall clock is from UTC at one instant, and what the zone calls itself then
-// ("CET", "CEST", "IST", "UTC").
+// ("CET", "CEST", "IST", "UTC", "+0530").
 struct LocalOffset {
     static constexpr std::size_t maxNameLength = 15;
 
@@ -18,6 +19,10 @@ struct LocalOffset {
 
     std::string_view name() const { return {nameChars.data(), nameLength}; }
     void setName(std::string_view text);
+
+    friend bool operator==(const LocalOffset& a, const LocalOffset& b) {
+        return a.seconds == b.seconds && a.name() == b.name();
+    }
 };
 
 inline void LocalOffset::setName(std::string_view text) {
@@ -25,11 +30,15 @@ inline void LocalOffset::setName(std::string_view text) {
     text.copy(nameChars.data(), nameLength);
 }
 
-// The user's time zone, as the system knows it.
+// A time zone: the offset from UTC in effect at each instant, daylight-saving time included.
+// Realisations are immutable or change only on the main thread, so a lookup never locks.
 class TimeZoneSource {
 public:
     virtual ~TimeZoneSource() = default;
     virtual LocalOffset offsetAt(std::int64_t unixSeconds) const = 0;
+    // The zone's name in the zone database ("Europe/Berlin"); empty when it has none (a rule
+    // written out, such as "CET-1CEST,M3.5.0,M10.5.0/3", or a zone file of unknown name).
+    virtual std::string zoneName() const { return {}; }
 };
 
 } // namespace stamplet

@@ -21,6 +21,7 @@ DBusMenuExporter::DBusMenuExporter(QDBusConnection bus, QString objectPath, QObj
     : QObject(parent), bus_(std::move(bus)), objectPath_(std::move(objectPath)),
       adaptor_(new DBusMenuAdaptor(this)) {
     registerStatusNotifierTypes();
+    numberItems();
 }
 
 DBusMenuExporter::~DBusMenuExporter() {
@@ -42,8 +43,32 @@ void DBusMenuExporter::setHandlers(Handlers handlers) {
 
 void DBusMenuExporter::setEntries(const std::vector<MenuEntry>& entries) {
     entries_ = entries;
+    numberItems();
     ++revision_;
     Q_EMIT layoutUpdated(revision_, rootId);
+}
+
+void DBusMenuExporter::numberItems() {
+    items_.clear();
+    Item& root = items_[rootId];
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        const int id = static_cast<int>(index) + 1;
+        root.children.push_back(id);
+        numberItem(id, entries_[index]);
+    }
+}
+
+void DBusMenuExporter::numberItem(int id, const MenuEntry& entry) {
+    Item& item = items_[id];
+    item.entry = &entry;
+    // Submenus are one level deep; deeper entries are not published.
+    if (id >= submenuIdFactor)
+        return;
+    for (std::size_t index = 0; index < entry.children.size(); ++index) {
+        const int childId = id * submenuIdFactor + static_cast<int>(index) + 1;
+        item.children.push_back(childId);
+        numberItem(childId, entry.children[index]);
+    }
 }
 
 void DBusMenuExporter::setChecked(std::size_t index, bool checked) {
@@ -52,9 +77,22 @@ void DBusMenuExporter::setChecked(std::size_t index, bool checked) {
     }
     entries_[index].checked = checked;
     ++revision_;
-    const int id = idOf(index);
+    const int id = static_cast<int>(index) + 1;
     Q_EMIT itemsPropertiesUpdated(
         {DBusMenuItem{id, filtered(itemProperties(id), {QStringLiteral("toggle-state")})}}, {});
+}
+
+// A depth of -1 asks for every level, 0 for the item alone, 1 for its children, and so on.
+DBusMenuLayoutItem DBusMenuExporter::layoutOf(int id, int depth,
+                                              const QStringList& propertyNames) const {
+    DBusMenuLayoutItem item{id, filtered(itemProperties(id), propertyNames), {}};
+    if (depth == 0) {
+        return item;
+    }
+    for (const int child : items_.at(id).children) {
+        item.children.append(layoutOf(child, depth < 0 ? depth : depth - 1, propertyNames));
+    }
+    return item;
 }
 
 std::optional<DBusMenuLayoutItem> DBusMenuExporter::layout(int parentId, int recursionDepth,
@@ -62,15 +100,7 @@ std::optional<DBusMenuLayoutItem> DBusMenuExporter::layout(int parentId, int rec
     if (!hasItem(parentId)) {
         return std::nullopt;
     }
-    DBusMenuLayoutItem parent{parentId, filtered(itemProperties(parentId), propertyNames), {}};
-    // Entries have no submenus, so any depth other than 0 means "with the children".
-    if (parentId == rootId && recursionDepth != 0) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const int id = idOf(i);
-            parent.children.append({id, filtered(itemProperties(id), propertyNames), {}});
-        }
-    }
-    return parent;
+    return layoutOf(parentId, recursionDepth, propertyNames);
 }
 
 DBusMenuItemList DBusMenuExporter::groupProperties(const QList<int>& ids,
@@ -94,22 +124,23 @@ std::optional<QVariant> DBusMenuExporter::property(int id, const QString& name) 
 }
 
 bool DBusMenuExporter::hasItem(int id) const {
-    return id == rootId || entryIndex(id);
+    return items_.contains(id);
 }
 
 bool DBusMenuExporter::handleEvent(int id, const QString& eventId) {
     if (!hasItem(id)) {
         return false;
     }
-    const std::optional<std::size_t> index = entryIndex(id);
-    if (eventId != QLatin1String("clicked") || !index || entries_[*index].separator) {
+    const MenuEntry* entry = items_.at(id).entry;
+    if (eventId != QLatin1String("clicked") || entry == nullptr || entry->separator ||
+        !entry->enabled || !entry->children.empty() || entry->action == MenuAction::None) {
         return true;
     }
     // The command runs after the panel's call has been answered: it may open a window or
     // end the process, and the panel must not be left waiting for the reply.
     QMetaObject::invokeMethod(
         this,
-        [this, chosen = *index] {
+        [this, chosen = entry->action] {
             if (handlers_.activated) {
                 handlers_.activated(chosen);
             }
@@ -119,6 +150,7 @@ bool DBusMenuExporter::handleEvent(int id, const QString& eventId) {
 }
 
 bool DBusMenuExporter::aboutToShow(int id) {
+    // A submenu opening needs nothing fresh; only the whole menu's check marks can be stale.
     if (id != rootId) {
         return false;
     }
@@ -137,16 +169,21 @@ void DBusMenuExporter::replyInvalidArgs(const QString& message) {
 }
 
 QVariantMap DBusMenuExporter::itemProperties(int id) const {
-    if (id == rootId) {
+    const Item& item = items_.at(id);
+    if (item.entry == nullptr) {
         return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
     }
-    const MenuEntry& entry = entries_[*entryIndex(id)];
-    QVariantMap properties{{QStringLiteral("enabled"), true}, {QStringLiteral("visible"), true}};
+    const MenuEntry& entry = *item.entry;
+    QVariantMap properties{{QStringLiteral("enabled"), entry.enabled},
+                           {QStringLiteral("visible"), true}};
     if (entry.separator) {
         properties.insert(QStringLiteral("type"), QStringLiteral("separator"));
         return properties;
     }
     properties.insert(QStringLiteral("label"), menuLabel(entry.title));
+    if (!entry.children.empty()) {
+        properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    }
     if (entry.checkable) {
         properties.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
         properties.insert(QStringLiteral("toggle-state"), entry.checked ? 1 : 0);
@@ -167,17 +204,6 @@ QVariantMap DBusMenuExporter::filtered(const QVariantMap& properties, const QStr
         }
     }
     return wanted;
-}
-
-std::optional<std::size_t> DBusMenuExporter::entryIndex(int id) const {
-    if (id <= rootId || static_cast<std::size_t>(id) > entries_.size()) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(id - 1);
-}
-
-int DBusMenuExporter::idOf(std::size_t index) {
-    return static_cast<int>(index) + 1;
 }
 
 } // namespace stamplet

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,12 +18,15 @@ namespace stamplet {
 class DBusMenuAdaptor;
 
 // Publishes the status menu as com.canonical.dbusmenu, so that a panel can draw it in its own
-// style. Item ids are the entry's index plus one; id 0 is the root that holds them all.
+// style. An entry of the top level has its index plus one for id, and the entries of its submenu
+// the entry's id times 1000 plus their index plus one ("Copy as" is 1, its first form 1001); id
+// 0 is the root that holds them all. So an entry keeps its id when a submenu fills or empties,
+// and a click the panel sends just as the value changes still reaches the entry it was meant for.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     struct Handlers {
-        std::function<void(std::size_t index)> activated;
+        std::function<void(MenuAction)> activated;
         // The panel opens the menu: the receiver refreshes the check marks now, before the
         // AboutToShow call answers, so the panel draws the fresh state.
         std::function<void()> aboutToShow;
@@ -37,6 +41,7 @@ public:
 
     void setHandlers(Handlers handlers);
     void setEntries(const std::vector<MenuEntry>& entries);
+    // The check mark of the entry at `index` of the top level.
     void setChecked(std::size_t index, bool checked);
     const std::vector<MenuEntry>& entries() const { return entries_; }
 
@@ -62,11 +67,19 @@ Q_SIGNALS:
 
 private:
     static constexpr int rootId = 0;
+    static constexpr int submenuIdFactor = 1000;
 
+    // One item of the menu as the panel sees it: the root, an entry or an entry of a submenu.
+    struct Item {
+        const MenuEntry* entry = nullptr; // none for the root
+        std::vector<int> children;        // their ids
+    };
+
+    void numberItems();
+    void numberItem(int id, const MenuEntry& entry);
+    DBusMenuLayoutItem layoutOf(int id, int depth, const QStringList& propertyNames) const;
     QVariantMap itemProperties(int id) const;
     static QVariantMap filtered(const QVariantMap& properties, const QStringList& names);
-    std::optional<std::size_t> entryIndex(int id) const;
-    static int idOf(std::size_t index);
 
     QDBusConnection bus_;
     QString objectPath_;
@@ -74,6 +87,7 @@ private:
     DBusMenuAdaptor* adaptor_;
     Handlers handlers_;
     std::vector<MenuEntry> entries_;
+    std::map<int, Item> items_; // by id; built from entries_, which it points into
     uint revision_ = 1;
 };
 

@@ -60,10 +60,9 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, QObject* parent)
     connect(&toolTipRefreshTimer_, &QTimer::timeout, this,
             &StatusNotifierItem::announceToolTipIfChanged);
     menuExporter_->setHandlers({
-        [this](std::size_t index) {
-            const std::vector<MenuEntry>& entries = menuExporter_->entries();
-            if (index < entries.size() && handlers_.menuActionChosen) {
-                handlers_.menuActionChosen(entries[index].action);
+        [this](MenuAction action) {
+            if (handlers_.menuActionChosen) {
+                handlers_.menuActionChosen(action);
             }
         },
         [this] {

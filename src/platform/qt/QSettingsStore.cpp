@@ -32,7 +32,7 @@ bool isNumberType(const QVariant& value) {
     }
 }
 
-// The five settings as Stamplet writes them take about 300 bytes. This leaves room for comments
+// The six settings as Stamplet writes them take about 300 bytes. This leaves room for comments
 // and keys added by hand many times over, and is cheap to read at every pill; a larger file is no
 // settings file of ours (a log or a disk image saved under the name, say), reads as no settings and
 // is never replaced by a write.

@@ -13,7 +13,8 @@ class QMenu;
 namespace stamplet {
 
 // The tray item's menu as a QMenu of our own, for the realisations that draw it themselves: the
-// XEmbed tray icon, and a StatusNotifierItem whose panel asks the item to show its menu.
+// XEmbed tray icon, and a StatusNotifierItem whose panel asks the item to show its menu. An entry
+// with children is a submenu.
 class QtStatusMenu {
 public:
     using Chosen = std::function<void(MenuAction)>;
@@ -32,8 +33,11 @@ public:
     QMenu& menu() { return *menu_; }
 
 private:
+    QAction* addEntry(QMenu& menu, const MenuEntry& entry);
+
     std::unique_ptr<QMenu> menu_;
-    std::vector<QAction*> actions_; // one per entry, separators included
+    std::vector<QAction*> actions_; // one per entry of the top level, separators included
+    std::vector<std::unique_ptr<QMenu>> submenus_;
     Chosen chosen_;
 };
 
