@@ -64,8 +64,7 @@ void shownText(benchmark::State& state, const char* name) {
     char text[stamplet::TimeTexts::maxShownLength];
     std::size_t next = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            stamplet::TimeTexts::writeShown(values[next], shownZone, text));
+        benchmark::DoNotOptimize(stamplet::TimeTexts::writeShown(values[next], shownZone, text));
         benchmark::ClobberMemory();
         next = (next + 1) % values.size();
     }
@@ -153,8 +152,7 @@ void offsetIcu(benchmark::State& state, const char* name) {
         std::int32_t raw = 0;
         std::int32_t daylight = 0;
         UErrorCode status = U_ZERO_ERROR;
-        source->getOffset(static_cast<UDate>(values[next]) * 1000.0, false, raw, daylight,
-                          status);
+        source->getOffset(static_cast<UDate>(values[next]) * 1000.0, false, raw, daylight, status);
         benchmark::DoNotOptimize(raw + daylight);
         next = (next + 1) % values.size();
     }
