@@ -39,8 +39,14 @@ label_drawn() {
         ((READY_W > 120))
 }
 wait_for 15 label_drawn || fail "the indicator applet draws no label: $(drawn_box "$E2E_TMP/ready.png")"
-changed=$(compare -metric AE "$E2E_TMP/idle.png[$icon_region]" "$E2E_TMP/ready.png[$icon_region]" null: 2>&1 || true)
-((changed > 0)) || fail "the icon did not change with the value: a placeholder?"
+# The applet fetches the new icon after it drew the label; it may draw it a moment later.
+icon_changed() {
+    local changed
+    panel_strip "$E2E_TMP/ready.png" || return 1
+    changed=$(compare -metric AE "$E2E_TMP/idle.png[$icon_region]" "$E2E_TMP/ready.png[$icon_region]" null: 2>&1 || true)
+    ((changed > 0))
+}
+wait_for 15 icon_changed || fail "the icon did not change with the value: a placeholder?"
 
 # The Notification Area, on a panel of its own: it watches for items itself.
 kill "$STAMPLET_PID" "$MATE_PANEL_PID"

@@ -311,10 +311,11 @@ E2E_PIDS+=("$STAMPLET_PID")
 wait_for_tray_icon
 kill -0 "$STAMPLET_PID" 2>/dev/null || fail "the installed program exited early"
 
-# "Launch at login" (the first menu item) must start the installed binary, not a build tree's.
+# "Launch at login" (fourth from the bottom of the menu) must start the installed binary, not a
+# build tree's.
 step "Launch at login from the installed program"
 entry=$XDG_CONFIG_HOME/autostart/stamplet.desktop
-choose_menu_item Down
+choose_menu_item Up Up Up Up
 wait_for 10 test -f "$entry" || fail "Launch at login wrote no autostart entry"
 grep -qxF "Exec=$installed_bin" "$entry" || fail "the autostart entry does not start $installed_bin: $(grep Exec "$entry")"
 desktop-file-validate "$entry"
