@@ -39,11 +39,16 @@ if grep -h 'While initalizing proxy' "$E2E_TMP"/gnome-shell.*.log; then
 fi
 
 # The shell found the icon by name in the directory the item names (IconThemePath), rather than
-# drawing the pixels or a placeholder; without the SVG loader, as a PNG.
-case "$(top_bar_icon)" in
-file\ */stamplet-ready-symbolic.png) ;;
-*) fail "the top bar does not draw Stamplet's icon from its file: $(top_bar_icon)" ;;
-esac
+# drawing the pixels or a placeholder; without the SVG loader, as a PNG. The extension fetches the
+# new icon after it drew the label, so it may draw it a moment later.
+top_bar_draws_the_ready_icon() {
+    case "$(top_bar_icon)" in
+    file\ */stamplet-ready-symbolic.png) return 0 ;;
+    *) return 1 ;;
+    esac
+}
+wait_for 20 top_bar_draws_the_ready_icon ||
+    fail "the top bar does not draw Stamplet's icon from its file: $(top_bar_icon)"
 
 # Clicks on the label, with the overview closed: a double click and a middle click copy the ISO
 # text, and the confirmation keeps the item's width (to a few pixels: the shell lays the text
