@@ -98,11 +98,14 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Stamplet watches the clipboard. When newly copied text is a Unix time (seconds,
 milliseconds or microseconds), a ULID, a UUID of version 1, 6 or 7, a 24-digit
 hexadecimal object id or a Snowflake id, its tray item shows the instant as
-ISO-8601 text in UTC, such as 2023-11-14T22:13:20Z. A left click copies that
-text. Selecting such a value with the mouse in any application shows the same
-text in a small pill next to the pointer.
+ISO-8601 text in UTC, such as 2023-11-14T22:13:20Z, or in a time zone chosen
+in its settings. A left click copies that text; its menu copies the value as
+Unix seconds, milliseconds or an HTTP date, and the current time. Selecting
+such a value with the mouse in any application shows the same text in a small
+pill next to the pointer.
 .
-The same decoding is available on the command line: stamplet decode.")
+The same decoding is available on the command line: stamplet decode; and the
+other way, from ISO-8601 text to Unix time: stamplet encode.")
 
 # dpkg-shlibdeps reads the binary's ELF dependencies and turns them into versioned Depends on
 # the Qt 6, X11 and C++ runtime packages, so nothing of that is listed by hand here.

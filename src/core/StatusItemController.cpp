@@ -170,23 +170,23 @@ void StatusItemController::update(const std::optional<ParsedEpoch>& parsed) {
         currentDetails_ = {};
         copyAsTexts_.clear();
     }
-    refreshMenu();
     // A delivery during the confirmation replaces it at once; the pending flash end then shows
-    // the same again.
+    // the same again. What the item shows goes first, the menu's new texts after it.
     showCurrentValue();
+    refreshMenu();
 }
 
 void StatusItemController::timeZoneMayHaveChanged() {
     if (!current_)
         return;
     present(*current_);
-    refreshMenu();
     // The confirmation stays; its end shows the value in the new zone. Otherwise the value is
     // shown again, also when its title is the same: the tooltip's local time may not be.
     if (shown_.kind == TrayState::Kind::Copied)
         show(TrayState::copied(currentTitleText_, currentDetails_, services_.translator));
     else
         showCurrentValue();
+    refreshMenu();
 }
 
 TrayState::Details StatusItemController::detailsOf(const ParsedEpoch& value,
