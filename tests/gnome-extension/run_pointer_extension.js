@@ -7,37 +7,17 @@
 // EXTENSION_DIR holds extension.js; for `modules` with its shell imports pointed at the stand-ins
 // next to this file (load_extension.js).
 import Gio from 'gi://Gio';
-import GLib from 'gi://GLib';
 import System from 'system';
 
 import Clutter from './clutter-stub.js';
+import {checks, connectAsAnotherClient} from './test_support.js';
 import {loadExtension} from './load_extension.js';
 
 const [form, dir] = System.programArgs;
 const PATH = '/io/github/stamplet/PointerWatch';
 const IFACE = 'io.github.stamplet.PointerWatch';
 
-function fail(message) {
-    printerr(`FAIL (${form}): ${message}`);
-    System.exit(1);
-}
-
-function check(condition, message) {
-    if (!condition)
-        fail(message);
-}
-
-// Runs the main loop until `condition` holds; the bus traffic of both ends goes through it.
-function spinUntil(condition, what) {
-    const deadline = GLib.get_monotonic_time() + 10 * GLib.USEC_PER_SEC;
-    const context = GLib.MainContext.default();
-    while (!condition()) {
-        if (GLib.get_monotonic_time() > deadline)
-            fail(`timed out waiting for ${what}`);
-        if (!context.iteration(false))
-            GLib.usleep(1000);
-    }
-}
+const {fail, check, spinUntil} = checks(form);
 
 // The shell's idle monitor: idle watches stay until removed, user-active watches fire once, at
 // the next input event, while the shell handles that event.
@@ -82,17 +62,10 @@ function buttonEvent(type, button, x, y) {
     return {type: () => type, get_button: () => button, get_coords: () => [x, y]};
 }
 
-function connect() {
-    return Gio.DBusConnection.new_for_address_sync(
-        Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, null),
-        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
-            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, null, null);
-}
-
 // A client of the extension: what it was told, and its calls.
 class Client {
     constructor() {
-        this.connection = connect();
+        this.connection = connectAsAnotherClient();
         this.heard = [];
         this.connection.signal_subscribe(Gio.DBus.session.get_unique_name(), IFACE, null, PATH,
             null, Gio.DBusSignalFlags.NONE,

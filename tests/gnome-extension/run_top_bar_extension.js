@@ -12,6 +12,7 @@ import GLib from 'gi://GLib';
 import System from 'system';
 
 import Clutter from './clutter-stub.js';
+import {checks, connectAsAnotherClient} from './test_support.js';
 import * as PopupMenu from './popup-menu-stub.js';
 import {Main, loadExtension} from './load_extension.js';
 
@@ -19,26 +20,7 @@ const [form, dir] = System.programArgs;
 const PATH = '/io/github/stamplet/TopBar';
 const IFACE = 'io.github.stamplet.TopBar1';
 
-function fail(message) {
-    printerr(`FAIL (${form}): ${message}`);
-    System.exit(1);
-}
-
-function check(condition, message) {
-    if (!condition)
-        fail(message);
-}
-
-function spinUntil(condition, what) {
-    const deadline = GLib.get_monotonic_time() + 10 * GLib.USEC_PER_SEC;
-    const context = GLib.MainContext.default();
-    while (!condition()) {
-        if (GLib.get_monotonic_time() > deadline)
-            fail(`timed out waiting for ${what}`);
-        if (!context.iteration(false))
-            GLib.usleep(1000);
-    }
-}
+const {fail, check, spinUntil} = checks(form);
 
 globalThis.global = {
     backend: {get_core_idle_monitor: () => ({})},
@@ -52,10 +34,7 @@ const PingIface = `<node><interface name="io.github.stamplet.TopBarItem1">
 // extension's check unless told not to.
 class Client {
     constructor({answersChecks = true} = {}) {
-        this.connection = Gio.DBusConnection.new_for_address_sync(
-            Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, null),
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
-                Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, null, null);
+        this.connection = connectAsAnotherClient();
         this.heard = [];
         this.connection.signal_subscribe(Gio.DBus.session.get_unique_name(), IFACE, null, PATH,
             null, Gio.DBusSignalFlags.NONE,

@@ -68,6 +68,7 @@ bus_pid=$(sed -n 2p <<<"$bus")
 # The module form with its shell imports pointed at the stand-ins next to the runner; anything
 # else it imported from the shell would fail to load here, and so fail the test.
 cp "$here"/run_pointer_extension.js "$here"/run_top_bar_extension.js "$here"/load_extension.js \
+    "$here"/test_support.js \
     "$here"/*-stub.js "$work/"
 mkdir -p "$work/modules" "$work/legacy"
 cp "$extensions/legacy/$uuid/"* "$work/legacy/"
