@@ -2,6 +2,7 @@
 
 #include "core/IsoText.h"
 #include "core/RelativeTime.h"
+#include "core/TimeTexts.h"
 #include "core/Translation.h"
 
 namespace stamplet {
@@ -29,12 +30,9 @@ constexpr TranslatableText otherReadingLine =
 } // namespace
 
 std::string InstantDetails::localText(const ParsedEpoch& parsed) const {
-    const std::int64_t milliseconds = displayedMilliseconds(parsed);
-    const std::int64_t wholeSeconds =
-        milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0); // toward the past
-    const LocalOffset offset = zone_.offsetAt(wholeSeconds);
-    char text[maxIsoStringWithOffsetLength];
-    std::string local(text, writeIsoStringWithOffset(parsed, offset.seconds, text));
+    LocalOffset offset;
+    char text[TimeTexts::maxInZoneLength];
+    std::string local(text, TimeTexts::writeInZone(parsed, zone_, text, offset));
     if (!offset.name().empty())
         local.append(" (").append(offset.name()).append(")");
     return local;

@@ -1,5 +1,7 @@
 #include "core/IsoText.h"
 
+#include "core/CivilCalendar.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -38,11 +40,6 @@ CivilDate civilFromDays(std::int64_t days) {
     const std::uint32_t januaryOrFebruary = dayOfYear >= 306 ? 1 : 0;
     return {100 * century + yearOfCentury - 400 * cycles + januaryOrFebruary,
             januaryOrFebruary != 0 ? monthFromMarch - 12 : monthFromMarch, day};
-}
-
-std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
-    const std::int64_t quotient = value / divisor;
-    return (value % divisor < 0) ? quotient - 1 : quotient;
 }
 
 // std::floor is a library call on the baseline x86-64 instruction set; the value is finite and
@@ -113,7 +110,7 @@ DisplayedInstant displayedInstant(const ParsedEpoch& parsed) {
     if (!parsed.hasSubSecond)
         return {floorToInteger(seconds), 0};
     const std::int64_t total = truncatedMilliseconds(seconds);
-    const std::int64_t wholeSeconds = floorDivide(total, 1000);
+    const std::int64_t wholeSeconds = CivilCalendar::floorDivide(total, 1000);
     return {wholeSeconds, static_cast<std::uint64_t>(total - wholeSeconds * 1000)};
 }
 
@@ -165,7 +162,7 @@ std::size_t writeDateTime(char* out, std::int64_t wholeSeconds, std::uint64_t mi
     // Only an offset added by a caller can leave the four-digit years.
     wholeSeconds = std::clamp(wholeSeconds, static_cast<std::int64_t>(earliestDisplayable),
                               static_cast<std::int64_t>(latestDisplayable));
-    const std::int64_t days = floorDivide(wholeSeconds, 86400);
+    const std::int64_t days = CivilCalendar::floorDivide(wholeSeconds, 86400);
     const auto secondOfDay = static_cast<std::uint32_t>(wholeSeconds - days * 86400);
     return writeFields(out, civilFromDays(days), timeOfDay(secondOfDay),
                        static_cast<std::uint32_t>(milliseconds), hasSubSecond);
