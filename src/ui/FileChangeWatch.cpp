@@ -1,4 +1,4 @@
-#include "ui/SettingsFileWatch.h"
+#include "ui/FileChangeWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,16 +7,15 @@
 
 namespace stamplet {
 
-SettingsFileWatch::SettingsFileWatch(QString filePath, QObject* parent)
+FileChangeWatch::FileChangeWatch(QString filePath, QObject* parent)
     : QObject(parent), m_filePath(std::move(filePath)), m_watcher(new QFileSystemWatcher(this)) {
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
-            &SettingsFileWatch::somethingChanged);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileChangeWatch::somethingChanged);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
-            &SettingsFileWatch::somethingChanged);
+            &FileChangeWatch::somethingChanged);
     watchWhatExists();
 }
 
-void SettingsFileWatch::watchWhatExists() {
+void FileChangeWatch::watchWhatExists() {
     QStringList wanted;
     const QFileInfo file(m_filePath);
     if (file.exists())
@@ -40,7 +39,7 @@ void SettingsFileWatch::watchWhatExists() {
         m_watcher->addPaths(missing);
 }
 
-void SettingsFileWatch::somethingChanged() {
+void FileChangeWatch::somethingChanged() {
     watchWhatExists();
     Q_EMIT changed();
 }

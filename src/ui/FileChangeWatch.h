@@ -7,15 +7,16 @@ class QFileSystemWatcher;
 
 namespace stamplet {
 
-// Tells when the settings file may have changed on disk: written, replaced (as QSettings and
-// editors do, by renaming a new file over it), created or deleted. It watches the file and the
+// Tells when a file may have changed on disk (the settings file, the system's zone file):
+// written, replaced (as QSettings, editors and `timedatectl` do, by renaming a new file over it),
+// created or deleted. It watches the file and the
 // folder it is in, or, while that folder does not exist, the nearest folder above that does.
 // Changes the program makes itself are reported too; a receiver compares before it acts.
-class SettingsFileWatch : public QObject {
+class FileChangeWatch : public QObject {
     Q_OBJECT
 
 public:
-    SettingsFileWatch(QString filePath, QObject* parent = nullptr);
+    FileChangeWatch(QString filePath, QObject* parent = nullptr);
 
 Q_SIGNALS:
     void changed();

@@ -2,10 +2,10 @@
 
 #include "ui/ColorButton.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FileChangeWatch.h"
 #include "ui/FontFaces.h"
 #include "ui/HexColor.h"
 #include "ui/RoundedBox.h"
-#include "ui/SettingsFileWatch.h"
 #include "ui/SettingsWindowMetrics.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/TooltipStyle.h"
@@ -84,9 +84,8 @@ SettingsWindowController::SettingsWindowController(Preferences& preferences,
 
     // The file may be edited by hand, deleted or changed by another copy of the settings while
     // the window is open; the window shows what the tooltip will use.
-    m_fileWatch =
-        new SettingsFileWatch(QString::fromStdString(m_preferences.storeLocation()), this);
-    connect(m_fileWatch, &SettingsFileWatch::changed, this, [this] { reloadChangedValues(); });
+    m_fileWatch = new FileChangeWatch(QString::fromStdString(m_preferences.storeLocation()), this);
+    connect(m_fileWatch, &FileChangeWatch::changed, this, [this] { reloadChangedValues(); });
 
     // Ctrl+W and Escape, as in other windows and dialogs of the desktop; closing only hides
     // the window.

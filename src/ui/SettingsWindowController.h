@@ -23,7 +23,7 @@ class ColorButton;
 class ElidedLabel;
 class Preferences;
 class RoundedBox;
-class SettingsFileWatch;
+class FileChangeWatch;
 class TimeZoneDatabase;
 class TimeZoneSource;
 struct TimeZoneChoice;
@@ -166,7 +166,7 @@ private:
     QFontDialog* m_fontDialog = nullptr;
     QLabel* m_writeFailedLabel = nullptr;
     QLabel* m_tooltipNoticeLabel = nullptr;
-    SettingsFileWatch* m_fileWatch = nullptr;
+    FileChangeWatch* m_fileWatch = nullptr;
 
     // The font the font dialog last showed: a change there is the difference from it, applied
     // to the current tooltip font, so a family change keeps the size and vice versa.

@@ -3,8 +3,8 @@
 #include "core/SelectionTooltipNotice.h"
 #include "core/TimeTexts.h"
 #include "platform/dbus/TimedatedWatch.h"
+#include "ui/FileChangeWatch.h"
 #include "ui/HoverTooltipPanel.h"
-#include "ui/SettingsFileWatch.h"
 #include "ui/SettingsWindowController.h"
 
 #include <cstdio>
@@ -43,8 +43,8 @@ void AppDelegate::startWhenTheLoopRuns() {
     // The zone chosen in the settings window (or in the file, by hand) applies to the value
     // shown at once.
     settingsFileWatch_ =
-        new SettingsFileWatch(QString::fromStdString(settingsStore_.location()), this);
-    connect(settingsFileWatch_, &SettingsFileWatch::changed, this,
+        new FileChangeWatch(QString::fromStdString(settingsStore_.location()), this);
+    connect(settingsFileWatch_, &FileChangeWatch::changed, this,
             [this] { controller_->timeZoneMayHaveChanged(); });
     watchSystemZone();
     // The receiver is in place before the first look, and content present now is skipped.
@@ -62,9 +62,8 @@ void AppDelegate::watchSystemZone() {
     // a new link renamed over it) or by a package update. A TZ that names a zone or a rule is
     // the user's choice for this session, which the system's does not change.
     if (!timeZone_.watchedFile().empty()) {
-        zoneFileWatch_ =
-            new SettingsFileWatch(QString::fromStdString(timeZone_.watchedFile()), this);
-        connect(zoneFileWatch_, &SettingsFileWatch::changed, this,
+        zoneFileWatch_ = new FileChangeWatch(QString::fromStdString(timeZone_.watchedFile()), this);
+        connect(zoneFileWatch_, &FileChangeWatch::changed, this,
                 [this] { systemZoneMayHaveChanged(timeZone_.reload()); });
     }
     timedatedWatch_ = new TimedatedWatch(QDBusConnection::systemBus(), this);

@@ -18,7 +18,7 @@
 
 namespace stamplet {
 
-class SettingsFileWatch;
+class FileChangeWatch;
 class SettingsWindowController;
 class TimedatedWatch;
 
@@ -63,8 +63,8 @@ private:
     SystemClock clock_;
     ZoneInfoDatabase zoneDatabase_;
     SystemTimeZone timeZone_;
-    SettingsFileWatch* settingsFileWatch_ = nullptr;
-    SettingsFileWatch* zoneFileWatch_ = nullptr;
+    FileChangeWatch* settingsFileWatch_ = nullptr;
+    FileChangeWatch* zoneFileWatch_ = nullptr;
     TimedatedWatch* timedatedWatch_ = nullptr;
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<StatusItemController> controller_;
